@@ -41,13 +41,17 @@ Date Date::next_day() const {
     return d;
 }
 
+// The BIOS counts 1,573,040 ticks in a day (a rate of 18.2065 per second); DOS converts
+// between ticks and the time of day with that ratio.
+constexpr uint64_t kHundredthsPerDay = 8'640'000;
+
 uint32_t ticks_from_time(TimeOfDay t) {
     uint64_t hundredths = ((t.hour * 60ull + t.minute) * 60 + t.second) * 100 + t.hundredths;
-    return static_cast<uint32_t>(hundredths * kPitHz / (100ull * kPitClocksPerTick));
+    return static_cast<uint32_t>(hundredths * kTicksPerDay / kHundredthsPerDay);
 }
 
 TimeOfDay time_from_ticks(uint32_t ticks) {
-    uint64_t hundredths = uint64_t{ticks} * kPitClocksPerTick * 100 / kPitHz;
+    uint64_t hundredths = (uint64_t{ticks} * kHundredthsPerDay + kTicksPerDay / 2) / kTicksPerDay;
     TimeOfDay t;
     t.hundredths = static_cast<uint8_t>(hundredths % 100);
     uint64_t seconds = hundredths / 100;

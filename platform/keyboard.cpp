@@ -145,8 +145,8 @@ uint16_t code_of(std::string_view name) {
     for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     for (const NamedKey& k : kNamedKeys)
         if (lower == k.name) return k.code;
-    uint8_t code;
-    bool shifted;
+    uint8_t code = 0;
+    bool shifted = false;
     if (lower.size() == 1 && find_character(lower[0], code, shifted) && !shifted) return code;
     throw std::invalid_argument("unknown key name: " + std::string(name));
 }
@@ -189,18 +189,14 @@ void Keyboard::release(std::string_view name) {
 void Keyboard::tap(std::string_view chord) {
     std::vector<std::string_view> parts;
     while (chord.size() > 1) {
-        size_t plus = chord.find('+', 1);  // a lone "+" is the key itself
+        size_t plus = chord.find('+', 1);
         if (plus == std::string_view::npos || plus == chord.size() - 1) break;
         parts.push_back(chord.substr(0, plus));
         chord.remove_prefix(plus + 1);
     }
     for (auto modifier : parts) press(modifier);
-    if (chord == "+") {
-        tap_code(0x0D);
-    } else {
-        press(chord);
-        release(chord);
-    }
+    press(chord);
+    release(chord);
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) release(*it);
 }
 
@@ -214,8 +210,8 @@ void Keyboard::tap_code(uint16_t code) {
 void Keyboard::type(std::string_view text) {
     for (char ch : text) {
         uint8_t c = static_cast<uint8_t>(ch);
-        uint8_t code;
-        bool shifted;
+        uint8_t code = 0;
+        bool shifted = false;
         if (c == '\r' || c == '\n') {
             tap_code(scan::Enter);
         } else if (c == '\t') {
