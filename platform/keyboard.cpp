@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/bda.h"
 #include "platform/machine.h"
@@ -186,18 +187,36 @@ void Keyboard::release(std::string_view name) {
     send(static_cast<uint8_t>(code | scan::Break));
 }
 
-void Keyboard::tap(std::string_view chord) {
-    std::vector<std::string_view> parts;
+namespace {
+
+// "Alt+X" is the key X with Alt held; a "+" that ends the chord is not a separator.
+std::vector<std::string_view> split_chord(std::string_view chord) {
+    std::vector<std::string_view> keys;
     while (chord.size() > 1) {
         size_t plus = chord.find('+', 1);
         if (plus == std::string_view::npos || plus == chord.size() - 1) break;
-        parts.push_back(chord.substr(0, plus));
+        keys.push_back(chord.substr(0, plus));
         chord.remove_prefix(plus + 1);
     }
-    for (auto modifier : parts) press(modifier);
-    press(chord);
-    release(chord);
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) release(*it);
+    keys.push_back(chord);
+    return keys;
+}
+
+}  // namespace
+
+bool Keyboard::valid_chord(std::string_view chord) {
+    try {
+        for (auto key : split_chord(chord)) code_of(key);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+void Keyboard::tap(std::string_view chord) {
+    auto keys = split_chord(chord);
+    for (auto key : keys) press(key);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) release(*it);
 }
 
 void Keyboard::tap_code(uint16_t code) {

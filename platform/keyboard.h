@@ -31,6 +31,8 @@ public:
     // as Enter, TAB, BS and ESC as their keys, control characters as Ctrl+letter, and bytes
     // from 128 up as Alt plus their decimal code on the keypad.
     void type(std::string_view text);
+    // Whether tap() knows every key of this chord.
+    static bool valid_chord(std::string_view chord);
     // Holds Alt and types a code of 1-255 on the keypad.
     void alt_keypad(uint8_t code);
     // A raw byte from the keyboard, as if the keyboard sent it.
