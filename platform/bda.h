@@ -66,6 +66,8 @@ inline constexpr uint16_t PitControl = 0x43;
 inline constexpr uint16_t KbdData = 0x60;
 inline constexpr uint16_t SystemControl = 0x61;  // speaker gate and enable, keyboard acknowledge
 inline constexpr uint16_t GamePort = 0x201;
+inline constexpr uint16_t CrtcMono = 0x3B4;    // recorded at 0040:0063 in mode 7
+inline constexpr uint16_t CrtcColour = 0x3D4;  // recorded at 0040:0063 in the colour modes
 }  // namespace port
 
 // The PC's 8253 timer counts at this rate; the BIOS tick is one full count of 65,536.
@@ -86,6 +88,7 @@ inline constexpr uint16_t Disk = 0xEC59;
 inline constexpr uint16_t System = 0xF859;
 inline constexpr uint16_t KeyboardServices = 0xE82E;
 inline constexpr uint16_t TimeOfDay = 0xFE6E;
+inline constexpr uint16_t Font8x8 = 0xFA6E;  // the character generator's 8x8 table
 inline constexpr uint16_t Iret = 0xFF53;  // holds only an IRET: the default of unused vectors
 }  // namespace rom
 
