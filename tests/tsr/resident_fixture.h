@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "tsr/monitor/format.h"
 #include "tsr/monitor/resident.h"
+#include "tsr/window/video.h"
 
 namespace tsr {
 
@@ -34,6 +35,16 @@ protected:
     bool midnight_flag() {
         return machine.memory().peek8(platform::bda::kSegment, platform::bda::MidnightFlag) != 0;
     }
+
+    // INT 10h AH=00h, then the video state as the note window takes it when it opens.
+    void set_mode(uint8_t mode) {
+        platform::Regs regs;
+        regs.ax = mode;
+        machine.int86(0x10, regs);
+        VIDINIT(resident);
+    }
+    platform::CursorPos cursor() { return machine.screen().cursor(); }
+    std::string row_text(int row) { return machine.screen().row_text(row); }
 
     std::string text_at(uint16_t offset) { return resident.string_at(offset); }
     std::string text_at(const char* field) { return text_at(resident.offset_of(field)); }
