@@ -45,6 +45,18 @@ Date Date::next_day() const {
 // between ticks and the time of day with that ratio.
 constexpr uint64_t kHundredthsPerDay = 8'640'000;
 
+Date Date::previous_day() const {
+    Date d = *this;
+    if (--d.day == 0) {
+        if (--d.month == 0) {
+            d.month = 12;
+            --d.year;
+        }
+        d.day = static_cast<uint8_t>(days_in_month(d.year, d.month));
+    }
+    return d;
+}
+
 uint32_t ticks_from_time(TimeOfDay t) {
     uint64_t hundredths = ((t.hour * 60ull + t.minute) * 60 + t.second) * 100 + t.hundredths;
     return static_cast<uint32_t>(hundredths * kTicksPerDay / kHundredthsPerDay);

@@ -19,6 +19,7 @@ struct Date {
     // 0 = Sunday ... 6 = Saturday, as DOS reports it.
     uint8_t weekday() const;
     Date next_day() const;
+    Date previous_day() const;
     bool operator==(const Date&) const = default;
 };
 

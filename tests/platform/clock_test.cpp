@@ -90,6 +90,7 @@ TEST(ClockTest, DatesKnowTheirWeekdayAndNextDay) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.date.weekday(), c.weekday) << c.date.year << "-" << int(c.date.month);
         EXPECT_EQ(c.date.next_day(), c.next);
+        EXPECT_EQ(c.next.previous_day(), c.date);
     }
 }
 
