@@ -23,7 +23,6 @@ public:
 
     void Run(uint16_t format) {
         pos_ = out_._IOA;
-        if (pos_ <= out_._END_IOA) r_.poke(pos_, 0);  // an empty result is an empty text
         for (uint16_t f = format; !ended_;) {
             uint8_t c = r_.peek(f++);
             if (c == 0) break;
@@ -43,6 +42,9 @@ public:
             if (c == 0) break;
             Directive(c, fill, width, is_long);
         }
+        // Every character stored is followed by a NUL; this one ends a text left empty. It
+        // comes only now: a text formatted onto itself must not lose its first character.
+        if (!ended_ && pos_ <= out_._END_IOA) r_.poke(pos_, 0);
         if (out_.flush) Flush();
     }
 
