@@ -9,7 +9,7 @@ namespace tsr {
 namespace {
 
 class CallRecordTest : public ResidentTest {
-protected:
+  protected:
     CallRecordTest() {
         const ParamTables t = ResidentTables(resident);
         FIXPARM(resident, t.record, t.values, t.labels);
@@ -26,13 +26,13 @@ TEST_F(CallRecordTest, TicksAsHoursMinutesAndSeconds) {
     } cases[] = {
         {0, " 00:00:00", false},
         {3'600, " 00:03:18", false},
-        {1'091, " 00:01:00", false},         // 60 seconds carry into the minute
-        {65'542, " 01:00:01", false},        // 60 minutes carry into the hour
+        {1'091, " 00:01:00", false},   // 60 seconds carry into the minute
+        {65'542, " 01:00:01", false},  // 60 minutes carry into the hour
         {65'543, " 01:00:00", false},
         {1'572'800, " 23:59:49", false},
-        {1'573'032, " 00:00:00", true},      // hour 24: the last ticks the BIOS counts
+        {1'573'032, " 00:00:00", true},  // hour 24: the last ticks the BIOS counts
         {1'573'039, " 00:00:00", true},
-        {50 * 65'543, " 26:00:00", true},    // a day comes off once only
+        {50 * 65'543, " 26:00:00", true},  // a day comes off once only
     };
     for (const Case& c : cases) {
         NoteTimer& t = dg().timer;

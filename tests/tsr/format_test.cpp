@@ -9,10 +9,12 @@
 namespace tsr {
 namespace {
 
-constexpr uint16_t Neg(int v) { return static_cast<uint16_t>(v); }
+constexpr uint16_t Neg(int v) {
+    return static_cast<uint16_t>(v);
+}
 
 class FormatTest : public ResidentTest {
-protected:
+  protected:
     static constexpr std::size_t kBufferBytes = 120;
     static constexpr char kUntouched = '#';
 
@@ -37,25 +39,25 @@ TEST_F(FormatTest, DirectivesAndFill) {
         std::vector<uint16_t> args;
         const char* expected;
     } cases[] = {
-        {"%02x", {0x1234}, "34"},           // width 2 shows the low byte only
+        {"%02x", {0x1234}, "34"},  // width 2 shows the low byte only
         {"%04x", {0x1234}, "1234"},
         {"%x", {0x00FF}, "FF"},
         {"%4x", {0xAB}, "  AB"},
         {"%02x", {0x0005}, "05"},
         {"%4d", {7}, "   7"},
         {"%d", {Neg(-5)}, "-5"},
-        {"%05d", {Neg(-12)}, "-0012"},      // the sign goes before the zeros
-        {"%5d", {Neg(-12)}, "  -12"},       // and stays with the digits among blanks
-        {"%2d", {12345}, "12345"},          // a longer text is never cut
+        {"%05d", {Neg(-12)}, "-0012"},  // the sign goes before the zeros
+        {"%5d", {Neg(-12)}, "  -12"},   // and stays with the digits among blanks
+        {"%2d", {12345}, "12345"},      // a longer text is never cut
         {"%d", {0x8000}, "-32768"},
-        {"%08lx", {7, 1}, "00010007"},      // 65543, low word first
+        {"%08lx", {7, 1}, "00010007"},  // 65543, low word first
         {"%ld", {LowWord(uint32_t(-100000)), HighWord(uint32_t(-100000))}, "-100000"},
         {"%lx", {0xFFFF, 0xFFFF}, "FFFFFFFF"},
         {"%c", {0x4142}, "B"},
-        {"%5c", {'x'}, "x"},                // width ignored
+        {"%5c", {'x'}, "x"},  // width ignored
         {"100%%", {}, "100%"},
         {" %02d:%02d:%02d ", {0, 3, 18}, " 00:03:18 "},
-        {"%d %d", {7}, "7 0"},              // an argument not passed reads as 0
+        {"%d %d", {7}, "7 0"},  // an argument not passed reads as 0
         {"", {}, ""},
     };
     for (const Case& c : cases) {
@@ -71,9 +73,11 @@ TEST_F(FormatTest, StringsAndDumps) {
     EXPECT_EQ(format("[%s] %12s.", {name, name}), "[dialvane] dialvane.");
 
     DataText bytes(resident, std::string("ABC") + std::string(13, '\x01'));
-    for (int i = 3; i < 16; ++i) resident.poke(static_cast<uint16_t>(bytes + i), 0);
+    for (int i = 3; i < 16; ++i)
+        resident.poke(static_cast<uint16_t>(bytes + i), 0);
     std::string hex = "41 42 43 ";
-    for (int i = 0; i < 13; ++i) hex += "00 ";
+    for (int i = 0; i < 13; ++i)
+        hex += "00 ";
     EXPECT_EQ(format("%16b %16t", {bytes, bytes}), hex + " ABC" + std::string(13, '.'));
 
     DataText words(resident, "\x34\x12\xCD\xAB\x7F\x80");
@@ -98,7 +102,8 @@ TEST_F(FormatTest, TheLimitIsNeverPassed) {
 TEST_F(FormatTest, ALimitBeforeTheDestinationWritesNothingAndSounds) {
     DataText f(resident, "abc");
     mmprintf(resident, static_cast<uint16_t>(buffer + 10), static_cast<uint16_t>(buffer + 4), f);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(buffer_byte(i), kUntouched) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(buffer_byte(i), kUntouched) << i;
     const auto& tones = machine.speaker().tones();
     ASSERT_EQ(tones.size(), 2u);
     EXPECT_EQ(tones[1].divisor, 1'199'928 / 700);
@@ -123,15 +128,18 @@ TEST_F(FormatTest, ScreenOutputGoesThroughTheBufferInPieces) {
     set_mode(0x03);
     ATLOC1(resident, Position(0, 0));
     std::string piece_text;
-    for (int i = 0; i < 100; ++i) piece_text += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 100; ++i)
+        piece_text += static_cast<char>('a' + i % 26);
     DataText piece(resident, piece_text);
     DataText f(resident, "%s%s%s%s%s%s%s%s%s%s%s");
     // 1,100 characters through a 1,000-byte buffer.
     TTPRINTF(resident, f,
              {piece, piece, piece, piece, piece, piece, piece, piece, piece, piece, piece});
     std::string shown, expected;
-    for (int row = 0; row < 14; ++row) shown += row_text(row);
-    for (int i = 0; i < 11; ++i) expected += piece_text;
+    for (int row = 0; row < 14; ++row)
+        shown += row_text(row);
+    for (int i = 0; i < 11; ++i)
+        expected += piece_text;
     EXPECT_EQ(shown.substr(0, 1100), expected);
     EXPECT_EQ(machine.screen().attr_at(13, 0), 0x0B);
     EXPECT_EQ(cursor(), (platform::CursorPos{13, 60}));
@@ -156,10 +164,10 @@ TEST_F(FormatTest, TextsIntoNumbers) {
         bool hex;
         uint16_t value, digits;
     } cases[] = {
-        {"3x", false, 3, 1},      {"x3", false, 0, 0},     {"-5", false, 0xFFFB, 1},
-        {"+17 ", false, 17, 2},   {"70000", false, 4464, 5}, {"", false, 0, 0},
-        {"1aF", true, 0x1AF, 3},  {"11", true, 0x11, 2},   {"10000F", true, 0x000F, 6},
-        {"g1", true, 0, 0},       {"-1", true, 0, 0},
+        {"3x", false, 3, 1},     {"x3", false, 0, 0},       {"-5", false, 0xFFFB, 1},
+        {"+17 ", false, 17, 2},  {"70000", false, 4464, 5}, {"", false, 0, 0},
+        {"1aF", true, 0x1AF, 3}, {"11", true, 0x11, 2},     {"10000F", true, 0x000F, 6},
+        {"g1", true, 0, 0},      {"-1", true, 0, 0},
     };
     for (const Case& c : cases) {
         DataText text(resident, c.text);

@@ -1,6 +1,6 @@
 // Key reading through INT 16h: the key codes, the history ring and the idle calls while waiting.
-#include "resident_fixture.h"
 #include "tsr/window/keys.h"
+#include "resident_fixture.h"
 
 namespace tsr {
 namespace {
@@ -12,7 +12,7 @@ TEST_F(KeysTest, KeysReadAsCharacterOrMinusScanCode) {
         const char* chord;
         int16_t code;
     } cases[] = {
-        {"F10", -68}, {"F1", -59},  {"Alt+X", -45}, {"Enter", 13}, {"Esc", 27},
+        {"F10", -68}, {"F1", -59},   {"Alt+X", -45},  {"Enter", 13},    {"Esc", 27},
         {"a", 'a'},   {"Up", -0x48}, {"PgDn", -0x51}, {"Backspace", 8},
     };
     for (const Case& c : cases) {
@@ -38,7 +38,8 @@ TEST_F(KeysTest, HistoryKeepsTheLast64Keys) {
 TEST_F(KeysTest, KeyWaitingIsSeenWithoutTakingTheKey) {
     EXPECT_EQ(a_finger(resident), 0);
     machine.keyboard().tap("z");
-    while (machine.keyboard().has_queued()) machine.poll();
+    while (machine.keyboard().has_queued())
+        machine.poll();
     EXPECT_EQ(a_finger(resident), 1);
     EXPECT_EQ(a_finger(resident), 1);
     EXPECT_EQ(MGETCH(resident), 'z');

@@ -62,14 +62,15 @@ TEST_F(LayoutTest, VectorTablesNameHandlersInsideTheCodeSegment) {
             EXPECT_EQ(platform::FarPtr(pg().IVT[i].handler).segment, resident.segments().code);
         }
     }
-    for (std::size_t i = 0; i < std::size(ivt2); ++i) EXPECT_EQ(pg().IVT2[i].number, ivt2[i]);
+    for (std::size_t i = 0; i < std::size(ivt2); ++i)
+        EXPECT_EQ(pg().IVT2[i].number, ivt2[i]);
     EXPECT_EQ(platform::FarPtr(pg().IVT[1].handler), resident.entry_point(Entry::INT8));
     EXPECT_NE(resident.entry_point(Entry::INT8), resident.entry_point(Entry::INT9));
 }
 
 TEST_F(LayoutTest, ParameterTablesPointAtTheirTexts) {
     const Parameters& p = dg().params;
-    const char* values[] = {"0           ", "11          ", "C           ",
+    const char* values[] = {"0           ",   "11          ", "C           ",
                             "\\dvan\\      ", "dialvane.doc", "0           "};
     for (std::size_t i = 0; i < kParamCount; ++i) {
         EXPECT_EQ(text_at(p.VALUEX[i]), values[i]) << i;

@@ -14,7 +14,7 @@ constexpr uint8_t kOpen = 0xF0;    // bit 4 open: on hook with the default line 
 constexpr uint8_t kClosed = 0xE0;  // bit 4 closed to ground
 
 class LineTest : public ResidentTest {
-protected:
+  protected:
     void set_line_value(uint16_t pdig) {
         dg().params.P.PDIG = pdig;
         appadj(resident);
@@ -27,7 +27,8 @@ protected:
     }
     std::vector<uint16_t> tone_divisors() {
         std::vector<uint16_t> divisors;
-        for (const platform::Tone& t : machine.speaker().tones()) divisors.push_back(t.divisor);
+        for (const platform::Tone& t : machine.speaker().tones())
+            divisors.push_back(t.divisor);
         return divisors;
     }
     // ABEEP: 1000 Hz, then 100 Hz.
@@ -41,12 +42,20 @@ TEST_F(LineTest, ReadingComparesTheWatchedBitsWithTheOnHookPattern) {
         uint8_t buttons;
         uint16_t reading;
     } cases[] = {
-        {0x11, kOpen, kOnHook},  {0x11, kClosed, kOffHook},  // DVANTSR's default: open = on hook
-        {0x10, kClosed, kOnHook}, {0x10, kOpen, kOffHook},   // the setup's default: closed
-        {0x33, 0xF0, kOnHook},   {0x33, 0xE0, kOffHook},  {0x33, 0xD0, kOffHook},
-        {0x32, 0xE0, kOnHook},   {0x32, 0xF0, kOffHook},  {0x11, 0x10, kOnHook},
+        {0x11, kOpen, kOnHook},
+        {0x11, kClosed, kOffHook},  // DVANTSR's default: open = on hook
+        {0x10, kClosed, kOnHook},
+        {0x10, kOpen, kOffHook},  // the setup's default: closed
+        {0x33, 0xF0, kOnHook},
+        {0x33, 0xE0, kOffHook},
+        {0x33, 0xD0, kOffHook},
+        {0x32, 0xE0, kOnHook},
+        {0x32, 0xF0, kOffHook},
+        {0x11, 0x10, kOnHook},
         // A pattern bit outside the mask can never match: always off hook.
-        {0x13, 0xF0, kOffHook},  {0x13, 0xE0, kOffHook},  {0x13, 0x00, kOffHook},
+        {0x13, 0xF0, kOffHook},
+        {0x13, 0xE0, kOffHook},
+        {0x13, 0x00, kOffHook},
         {0x13, 0x30, kOffHook},
     };
     for (const Case& c : cases) {
@@ -104,7 +113,8 @@ TEST_F(LineTest, AChangeIsConfirmedWhenItsRunExceedsTheLimit) {
         pg().line.TO_ONHOOK_COUNT = 0;
         pg().line.CONFIRM_LIMIT = static_cast<uint16_t>(c.limit);
         for (std::size_t i = 0; i < c.readings.size(); ++i)
-            EXPECT_EQ(RECORD_READING(resident, c.readings[i]), c.changed[i]) << "limit " << c.limit << " step " << i;
+            EXPECT_EQ(RECORD_READING(resident, c.readings[i]), c.changed[i])
+                << "limit " << c.limit << " step " << i;
     }
 }
 
@@ -187,7 +197,8 @@ TEST_F(LineTest, CallsThatCannotBeTimedAreSignalled) {
     EXPECT_EQ(tone_divisors(), expected);
     EXPECT_EQ(std::memcmp(&pg().pgtimr, &held, sizeof held), 0);  // the held call is untouched
     EXPECT_EQ(pg().POPFLAG, 0);
-    for (const platform::Tone& t : machine.speaker().tones()) EXPECT_EQ(t.turns, 50u * 260u);
+    for (const platform::Tone& t : machine.speaker().tones())
+        EXPECT_EQ(t.turns, 50u * 260u);
 }
 
 TEST_F(LineTest, AHangUpStopsTheNoteWindowTimerThatTookTheCall) {

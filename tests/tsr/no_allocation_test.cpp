@@ -15,8 +15,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tsr {
 namespace {
@@ -29,12 +33,11 @@ TEST_F(NoAllocationTest, SampleStepsAllocateNothing) {
         uint8_t buttons;
         uint32_t ticks;
     } steps[] = {
-        {0xF0, 100},  // on hook, nothing changes
-        {0xE0, 101},  // off hook: the call starts
-        {0xE0, 102},  // still off hook
-        {0xF0, 103},  // too short: dropped
-        {0xE0, 200},
-        {0xF0, 300},  // long enough: held, pop-up requested
+        {0xF0, 100},               // on hook, nothing changes
+        {0xE0, 101},               // off hook: the call starts
+        {0xE0, 102},               // still off hook
+        {0xF0, 103},               // too short: dropped
+        {0xE0, 200}, {0xF0, 300},  // long enough: held, pop-up requested
     };
     const long before = allocations;
     for (const Step& s : steps) {

@@ -11,7 +11,7 @@ namespace tsr {
 namespace {
 
 class ParamsTest : public ResidentTest {
-protected:
+  protected:
     // The command line's tokens replace the stored texts whole.
     void set_texts(const std::array<const char*, kParamCount>& texts) {
         for (std::size_t i = 0; i < kParamCount; ++i)
@@ -32,15 +32,40 @@ TEST_F(ParamsTest, TextsBecomeValuesAndCanonicalTexts) {
         uint16_t minimum_ticks, line_value, drive, flag;
         std::array<const char*, kParamCount> canonical;
     } cases[] = {
-        {"defaults", {}, 0, 0x11, 'C', 0,
+        {"defaults",
+         {},
+         0,
+         0x11,
+         'C',
+         0,
          {"0", "0011", "C", "\\dvan\\      ", "dialvane.doc", "0"}},
-        {"the setup's loader line", {"3", "10", "C", "\\DVAN\\", "DVANRPT.DOC", nullptr}, 54, 0x10, 'C', 0,
+        {"the setup's loader line",
+         {"3", "10", "C", "\\DVAN\\", "DVANRPT.DOC", nullptr},
+         54,
+         0x10,
+         'C',
+         0,
          {"54", "0010", "C", "\\DVAN\\", "DVANRPT.DOC", "0"}},
-        {"ten seconds", {"10", nullptr, "d:", nullptr, nullptr, "1"}, 180, 0x11, 'd', 1,
+        {"ten seconds",
+         {"10", nullptr, "d:", nullptr, nullptr, "1"},
+         180,
+         0x11,
+         'd',
+         1,
          {"180", "0011", "d", "\\dvan\\      ", "dialvane.doc", "1"}},
-        {"malformed numbers read up to the bad character", {"3x", "x3", "", nullptr, nullptr, "+2"},
-         54, 0, 0, 2, {"54", "0000", "", "\\dvan\\      ", "dialvane.doc", "2"}},
-        {"a negative minimum wraps", {"-1", "1f0", nullptr, nullptr, nullptr, nullptr}, 0xFFEE, 0x1F0, 'C', 0,
+        {"malformed numbers read up to the bad character",
+         {"3x", "x3", "", nullptr, nullptr, "+2"},
+         54,
+         0,
+         0,
+         2,
+         {"54", "0000", "", "\\dvan\\      ", "dialvane.doc", "2"}},
+        {"a negative minimum wraps",
+         {"-1", "1f0", nullptr, nullptr, nullptr, nullptr},
+         0xFFEE,
+         0x1F0,
+         'C',
+         0,
          {"-18", "01F0", "C", "\\dvan\\      ", "dialvane.doc", "0"}},
     };
     for (const Case& c : cases) {
@@ -55,7 +80,8 @@ TEST_F(ParamsTest, TextsBecomeValuesAndCanonicalTexts) {
         EXPECT_EQ(record().PFILENAM, dg().params.VALUEX[4]);
         EXPECT_EQ(record().PFLAG, c.flag);
         EXPECT_EQ(record().PEOP, 0);
-        for (std::size_t i = 0; i < kParamCount; ++i) EXPECT_EQ(value_text(i), c.canonical[i]) << i;
+        for (std::size_t i = 0; i < kParamCount; ++i)
+            EXPECT_EQ(value_text(i), c.canonical[i]) << i;
         // The line value reaches the sampler at once.
         EXPECT_EQ(pg().line.LINE_MASK, c.line_value & 0xF0);
         EXPECT_EQ(pg().line.ONHOOK_VALUE, (c.line_value & 0x0F) << 4 & 0xFF);
@@ -79,13 +105,16 @@ TEST_F(ParamsTest, FieldOrderWrapsAndTheKeysThatEndAField) {
         bool up;
         uint16_t next;
     } moves[] = {{0, false, 1}, {5, false, 0}, {0, true, 5}, {3, true, 2}};
-    for (const Move& m : moves) EXPECT_EQ(incp(m.index, m.up, 6), m.next) << m.index << m.up;
-    for (int16_t k : {13, 27, -0x48, -0x50, -0x51}) EXPECT_EQ(newfield(k), 0) << k;
-    for (int16_t k : {10, 8, int('a'), -0x4B, -0x4D, -0x49, -59}) EXPECT_EQ(newfield(k), 1) << k;
+    for (const Move& m : moves)
+        EXPECT_EQ(incp(m.index, m.up, 6), m.next) << m.index << m.up;
+    for (int16_t k : {13, 27, -0x48, -0x50, -0x51})
+        EXPECT_EQ(newfield(k), 0) << k;
+    for (int16_t k : {10, 8, int('a'), -0x4B, -0x4D, -0x49, -59})
+        EXPECT_EQ(newfield(k), 1) << k;
 }
 
 class ParamScreenTest : public ParamsTest {
-protected:
+  protected:
     ParamScreenTest() {
         set_mode(0x03);
         fix();
@@ -114,8 +143,11 @@ TEST_F(ParamScreenTest, KeysEditTheValues) {
         {"Esc drops every edit", {"9", "9", "Down", "2", "0", "Esc"}, 0, 0x11, 0},
         {"up from the first field is the last", {"Up", "1", "PgDn"}, 0, 0x11, 1},
         {"down from the last field is the first", {"Up", "Enter", "7", "PgDn"}, 7, 0x11, 0},
-        {"a full text moves on", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2", "2", "2", "PgDn"},
-         6676, 0x22, 0},
+        {"a full text moves on",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2", "2", "2", "PgDn"},
+         6676,
+         0x22,
+         0},
         {"backspace", {"4", "5", "Backspace", "6", "PgDn"}, 46, 0x11, 0},
         {"left erases too", {"4", "5", "Left", "PgDn"}, 4, 0x11, 0},
         {"a field left untyped keeps its text", {"Down", "Down", "Down", "PgDn"}, 0, 0x11, 0},
@@ -146,13 +178,14 @@ TEST_F(ParamScreenTest, TheScreenShowsLabelsAndValues) {
     EXPECT_EQ(row_text(7).substr(29, 16), "%s  dialvane.doc");
     EXPECT_EQ(machine.screen().attr_at(4, 0), 0x07);
     EXPECT_EQ(machine.screen().attr_at(3, 33), 0x0B);  // the edited field, back to normal
-    EXPECT_EQ(dg().video._IOATTR, 0x000B);               // and the text attribute restored
+    EXPECT_EQ(dg().video._IOATTR, 0x000B);             // and the text attribute restored
 }
 
 TEST_F(ParamScreenTest, TheFieldBeingEditedIsHighlighted) {
     const uint64_t now = machine.ticks();
     machine.timeline().at(now + 1, [](platform::Machine& m) {
-        for (int column = 33; column <= 46; ++column) EXPECT_EQ(m.screen().attr_at(3, column), 0x1F);
+        for (int column = 33; column <= 46; ++column)
+            EXPECT_EQ(m.screen().attr_at(3, column), 0x1F);
         EXPECT_EQ(m.screen().attr_at(3, 47), 0x07);
         m.keyboard().type("5");
     });

@@ -16,7 +16,7 @@
 namespace tsr {
 
 class ResidentTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr uint16_t kPsp = 0x2000;
 
     ResidentTest() : resident(machine, Segments::AfterPsp(kPsp)) {

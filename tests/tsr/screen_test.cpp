@@ -10,7 +10,7 @@ namespace {
 using platform::CursorPos;
 
 class ScreenTest : public ResidentTest {
-protected:
+  protected:
     ScreenTest() { set_mode(0x03); }
     void put_cursor(int row, int column) {
         ATLOC1(resident, Position(static_cast<uint8_t>(row), static_cast<uint8_t>(column)));
@@ -123,7 +123,8 @@ TEST_F(ScreenTest, DataAreaStepsForScreenReadingLoops) {
         put_cursor(c.from.row, c.from.column);
         c.step(resident);
         EXPECT_EQ(cursor(), c.to) << c.name;
-        EXPECT_EQ(CURSOR_TO_DX(resident), Position(uint8_t(c.to.row), uint8_t(c.to.column))) << c.name;
+        EXPECT_EQ(CURSOR_TO_DX(resident), Position(uint8_t(c.to.row), uint8_t(c.to.column)))
+            << c.name;
     }
 }
 

@@ -16,7 +16,7 @@ constexpr uint8_t kPhaseStopped = 2;
 
 // Interrupts stay off for the object's life; the state before is put back after.
 class InterruptsOff {
-public:
+  public:
     explicit InterruptsOff(platform::Interrupts& ints) : ints_(ints), were_on_(ints.enabled()) {
         ints_.cli();
     }
@@ -26,7 +26,7 @@ public:
     InterruptsOff(const InterruptsOff&) = delete;
     InterruptsOff& operator=(const InterruptsOff&) = delete;
 
-private:
+  private:
     platform::Interrupts& ints_;
     bool were_on_;
 };

@@ -11,7 +11,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Digits of a number, built from the right.
 class NumberText {
-public:
+  public:
     NumberText(uint32_t magnitude, uint32_t base, bool negative) {
         do {
             put(kHexDigits[magnitude % base]);
@@ -22,7 +22,7 @@ public:
     uint16_t size() const { return static_cast<uint16_t>(text_.size() - start_); }
     char operator[](uint16_t i) const { return text_[start_ + i]; }
 
-private:
+  private:
     void put(char c) { text_[--start_] = c; }
     std::array<char, 12> text_{};
     std::size_t start_ = text_.size();
@@ -39,7 +39,8 @@ uint16_t Store(Resident& r, uint16_t dest, uint16_t room, const NumberText& text
 
 uint16_t Signed(Resident& r, uint16_t dest, uint16_t room, int32_t value) {
     const bool negative = value < 0;
-    const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    const uint32_t magnitude =
+        negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     return Store(r, dest, room, NumberText(magnitude, 10, negative));
 }
 
@@ -57,7 +58,8 @@ int DigitValue(uint8_t c, int base) {
 
 ParsedNumber Parse(const Resident& r, uint16_t text, int base, bool negative) {
     ParsedNumber parsed{0, 0};
-    for (int digit; (digit = DigitValue(r.peek(static_cast<uint16_t>(text + parsed.digits)), base)) >= 0;) {
+    for (int digit;
+         (digit = DigitValue(r.peek(static_cast<uint16_t>(text + parsed.digits)), base)) >= 0;) {
         parsed.value = static_cast<uint16_t>(parsed.value * base + digit);
         ++parsed.digits;
     }
@@ -89,10 +91,13 @@ uint16_t CONVLI_H(Resident& r, uint16_t dest, uint16_t room, uint32_t value) {
 
 ParsedNumber CONVD_I(const Resident& r, uint16_t text) {
     const uint8_t sign = r.peek(text);
-    if (sign == '+' || sign == '-') return Parse(r, static_cast<uint16_t>(text + 1), 10, sign == '-');
+    if (sign == '+' || sign == '-')
+        return Parse(r, static_cast<uint16_t>(text + 1), 10, sign == '-');
     return Parse(r, text, 10, false);
 }
 
-ParsedNumber CONVH_I(const Resident& r, uint16_t text) { return Parse(r, text, 16, false); }
+ParsedNumber CONVH_I(const Resident& r, uint16_t text) {
+    return Parse(r, text, 16, false);
+}
 
 }  // namespace tsr

@@ -14,7 +14,7 @@ inline constexpr uint16_t kMaxNumberText = 19;
 // Number to text at dest: the digits and a NUL, the count of characters as the result. A text
 // longer than room characters (or than kMaxNumberText) is not written at all, and the result
 // is 0. Hexadecimal uses upper-case letters and no leading zeros.
-uint16_t STCI_D(Resident& r, uint16_t dest, uint16_t room, uint16_t value);    // signed
+uint16_t STCI_D(Resident& r, uint16_t dest, uint16_t room, uint16_t value);  // signed
 uint16_t STCI_H(Resident& r, uint16_t dest, uint16_t room, uint16_t value);
 uint16_t STCB_H(Resident& r, uint16_t dest, uint16_t room, uint16_t value);    // low byte
 uint16_t CONVLI_D(Resident& r, uint16_t dest, uint16_t room, uint32_t value);  // signed

@@ -14,11 +14,15 @@ constexpr int kMaxWidthDigits = 2;
 constexpr uint8_t kDosTerminate = 0x4C;
 constexpr uint8_t kExitFailure = 1;
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool Printable(uint8_t c) { return c >= 0x20 && c < 0x80; }
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+bool Printable(uint8_t c) {
+    return c >= 0x20 && c < 0x80;
+}
 
 class Formatter {
-public:
+  public:
     Formatter(Resident& r, Words args) : r_(r), out_(r.data().out), args_(args) {}
 
     void Run(uint16_t format) {
@@ -48,7 +52,7 @@ public:
         if (out_.flush) Flush();
     }
 
-private:
+  private:
     uint16_t NextArg() { return next_ < args_.size() ? args_[next_++] : 0; }
     uint32_t NextLong() {
         const uint16_t low = NextArg();
@@ -109,8 +113,10 @@ private:
             Put('-');
             i = 1;
         }
-        for (int pad = width - length; pad > 0; --pad) Put(fill);
-        for (; i < length; ++i) Put(r_.peek(static_cast<uint16_t>(number + i)));
+        for (int pad = width - length; pad > 0; --pad)
+            Put(fill);
+        for (; i < length; ++i)
+            Put(r_.peek(static_cast<uint16_t>(number + i)));
     }
 
     // Reads one character ahead, so that a text formatted onto itself stays whole although
@@ -131,8 +137,9 @@ private:
         const uint16_t number = NumberBuffer();
         for (int i = 0; i < count && !ended_; ++i) {
             const auto at = static_cast<uint16_t>(source + i * item_bytes);
-            const uint16_t length = item_bytes == 1 ? STCB_H(r_, number, kMaxNumberText, r_.peek(at))
-                                                    : STCI_H(r_, number, kMaxNumberText, r_.peek16(at));
+            const uint16_t length = item_bytes == 1
+                                        ? STCB_H(r_, number, kMaxNumberText, r_.peek(at))
+                                        : STCI_H(r_, number, kMaxNumberText, r_.peek16(at));
             PutNumber(length, '0', item_bytes * 2);
             Put(' ');
         }

@@ -13,8 +13,12 @@ namespace tsr {
 
 using Words = std::span<const uint16_t>;
 
-constexpr uint16_t LowWord(uint32_t value) { return static_cast<uint16_t>(value); }
-constexpr uint16_t HighWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
+constexpr uint16_t LowWord(uint32_t value) {
+    return static_cast<uint16_t>(value);
+}
+constexpr uint16_t HighWord(uint32_t value) {
+    return static_cast<uint16_t>(value >> 16);
+}
 
 // Makes TAPE the output area, as the program does once at its start.
 void SetOutputArea(Resident& r);

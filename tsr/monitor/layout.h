@@ -37,7 +37,19 @@ struct VectorEntry {
 static_assert(sizeof(VectorEntry) == 10);
 
 // The interrupt handlers of DVANTSR, each with its entry point inside the code segment.
-enum class Entry : uint8_t { INT5, INT8, INT9, INT10, INT13, INT1C, INT28, INT1B, INT23, INT24, Count };
+enum class Entry : uint8_t {
+    INT5,
+    INT8,
+    INT9,
+    INT10,
+    INT13,
+    INT1C,
+    INT28,
+    INT1B,
+    INT23,
+    INT24,
+    Count
+};
 inline constexpr std::size_t kEntryCount = static_cast<std::size_t>(Entry::Count);
 
 // ---- the code segment ("pgroup") ------------------------------------------------------------
@@ -46,9 +58,9 @@ inline constexpr std::size_t kEntryCount = static_cast<std::size_t>(Entry::Count
 struct CodeHeader {
     Le16 code_segment;
     Le16 data_segment;
-    Le16 PXP;      // PSP segment
-    Le16 FIFOXEG;  // the pop-up's stack: segment
-    Le16 FIFOPOT;  // and top
+    Le16 PXP;        // PSP segment
+    Le16 FIFOXEG;    // the pop-up's stack: segment
+    Le16 FIFOPOT;    // and top
     uint8_t CSHOT;   // hot-key scan code used by the keyboard hook
     uint8_t SHIFTM;  // shift-state mask of the hot key (Alt)
     Le16 INHOT;      // 1 while a pop-up runs
@@ -154,13 +166,13 @@ struct Xfr {
 // The note-window timer, each record next to a unit constant, and the copies of both timers'
 // flags that the note window's diagnostic line and the dump show.
 struct NoteTimer {
-    Le32 dcps;  // ticks per second, 18
-    TimeRecord tlo;  // start: tlo, THI, too
-    Le32 dcpm;  // ticks per minute, 1092
+    Le32 dcps;        // ticks per second, 18
+    TimeRecord tlo;   // start: tlo, THI, too
+    Le32 dcpm;        // ticks per minute, 1092
     TimeRecord tlo2;  // stop: tlo2, THI2, too2
-    Le32 dcph;  // ticks per hour, 65543
+    Le32 dcph;        // ticks per hour, 65543
     TimeRecord tlo3;  // elapsed: tlo3, THI3, too3
-    uint8_t idit;  // the interrupt that opened the pop-up
+    uint8_t idit;     // the interrupt that opened the pop-up
     uint8_t atimeron;
     uint8_t PT_RUNIN;
     uint8_t atimerav;
@@ -193,11 +205,11 @@ struct Parameters {
     Le16 ANOX[kParamCount + 1];    // label texts, each with its format code after "%"
     Le16 VALUEX[kParamCount + 1];  // value texts
     ParamRecord P;
-    Le16 PNORMATT;  // attribute of a value shown normally
-    Le16 PREADATT;  // attribute of the value being edited
-    Le16 PARITHA;   // origin of the note window (row * 256 + column)
-    Le16 __O;       // number of parameters
-    Le16 adjusted;  // 1 once the minimum has been turned from seconds into ticks
+    Le16 PNORMATT;     // attribute of a value shown normally
+    Le16 PREADATT;     // attribute of the value being edited
+    Le16 PARITHA;      // origin of the note window (row * 256 + column)
+    Le16 __O;          // number of parameters
+    Le16 adjusted;     // 1 once the minimum has been turned from seconds into ticks
     uint8_t digiline;  // game-port bits that carry the switch
     uint8_t gcaonh;    // their pattern while on hook
     char value_text[kParamCount][kValueTextBytes];
@@ -207,8 +219,8 @@ inline constexpr std::size_t TAPELEN = 1000;
 
 // Formatted output: the current output area and the buffer it normally is.
 struct OutputState {
-    Le16 _IOA;      // start of the output area; 0 = none
-    Le16 _END_IOA;  // its last position
+    Le16 _IOA;         // start of the output area; 0 = none
+    Le16 _END_IOA;     // its last position
     uint8_t LOADONLY;  // 1 while formatting into a string
     uint8_t flush;     // 0 while formatting into a string: nothing reaches the screen
     char number[20];   // a converted number before it is filled and written
@@ -248,13 +260,13 @@ inline constexpr std::size_t kNoteTextBytes = 3 * kNoteColumns;
 
 // The call record on its way to the note file.
 struct NoteState {
-    uint8_t t31;   // day of month
-    uint8_t t12;   // month
-    Le16 y1980;    // year as DOS gives it
-    char fname[80];         // drive:directory\name of the note file
-    char date_text[11];     // MM-DD-YY
-    char time_text[40];     // " hh:mm:ss hh:mm:ss hh:mm:ss "
-    char header_text[80];   // the note window's live time line
+    uint8_t t31;                          // day of month
+    uint8_t t12;                          // month
+    Le16 y1980;                           // year as DOS gives it
+    char fname[80];                       // drive:directory\name of the note file
+    char date_text[11];                   // MM-DD-YY
+    char time_text[40];                   // " hh:mm:ss hh:mm:ss hh:mm:ss "
+    char header_text[80];                 // the note window's live time line
     uint8_t x[kNoteRows * kNoteColumns];  // the note, row by row
 };
 
@@ -265,7 +277,7 @@ struct ResidentData {
     IdentityHeader id;
     Le16 _TOP;  // top of the resident stack
     Xfr XFR;
-    Le16 EAM;   // end of the resident area: the screen-save pool begins here
+    Le16 EAM;  // end of the resident area: the screen-save pool begins here
     char INAME[10];
     char VION[6];
     Le16 AHOTKEY;  // offset of MHOTKEY
@@ -290,7 +302,8 @@ static_assert(platform::MemoryLayout<ResidentData>);
 static_assert(offsetof(ResidentData, id) == 0);
 static_assert(offsetof(IdentityHeader, code_segment) == kProgIdBytes + 1);
 static_assert(offsetof(CodeSegment, header) == 0);
-static_assert(sizeof(ResidentData) < 0x8000, "the data segment must stay addressable by signed offsets");
+static_assert(sizeof(ResidentData) < 0x8000,
+              "the data segment must stay addressable by signed offsets");
 
 // The image of one copy: PSP, code, data, then the pool reserved beyond the data.
 inline constexpr uint16_t kPspParagraphs = 0x10;

@@ -22,7 +22,7 @@ constexpr uint8_t kPhaseStopped = 2;
 // Writing fires the game port's one-shots; the buttons show in bits 4-7.
 uint8_t ReadButtons(platform::Ports& ports) {
     ports.out(platform::port::GamePort, 0);
-    return ports.in(platform::port::GamePort) & kButtonBits;
+    return ports.in(platform::port::GamePort)&kButtonBits;
 }
 
 void LineWentOffHook(Resident& r) {

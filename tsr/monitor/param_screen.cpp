@@ -21,7 +21,8 @@ void SetTextAttribute(Resident& r, uint8_t attribute) {
 
 void Paint(Resident& r, uint16_t at, int width, uint8_t attribute) {
     ATLOC1(r, at);
-    for (int i = 0; i < width; ++i) IOPACU(r, attribute);
+    for (int i = 0; i < width; ++i)
+        IOPACU(r, attribute);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 
 namespace tsr {
 
-inline constexpr uint8_t VIDBIA = 3;   // row of the first parameter
-inline constexpr uint8_t VIDC1 = 33;   // first column of a value
-inline constexpr uint8_t VIDC2 = 46;   // last column of a value
-inline constexpr uint8_t VIDC3 = 13;   // value text size with its NUL
+inline constexpr uint8_t VIDBIA = 3;  // row of the first parameter
+inline constexpr uint8_t VIDC1 = 33;  // first column of a value
+inline constexpr uint8_t VIDC2 = 46;  // last column of a value
+inline constexpr uint8_t VIDC3 = 13;  // value text size with its NUL
 
 // Shows the parameters and edits them until PgDn or Esc.
 void param(Resident& r, uint16_t record, uint16_t labels, uint16_t values);

@@ -13,7 +13,9 @@ constexpr uint8_t kWatchedBits = 0xF0;
 constexpr uint8_t kPatternBits = 0x0F;
 constexpr uint16_t kValueChars = kValueTextBytes - 1;
 
-uint16_t Slot(uint16_t table, std::size_t i) { return static_cast<uint16_t>(table + 2 * i); }
+uint16_t Slot(uint16_t table, std::size_t i) {
+    return static_cast<uint16_t>(table + 2 * i);
+}
 
 }  // namespace
 

@@ -17,9 +17,9 @@ constexpr uint8_t kIret = 0xCF;
 // The stored parameter texts, before the command line replaces any of them.
 constexpr std::array<std::string_view, kParamCount> kDefaultValues = {
     "0", "11", "C", "\\dvan\\", "dialvane.doc", "0"};
-constexpr std::array<Text, kParamCount> kLabels = {
-    Text::LabelMinimum,   Text::LabelLine,     Text::LabelDrive,
-    Text::LabelDirectory, Text::LabelFileName, Text::LabelDisplay};
+constexpr std::array<Text, kParamCount> kLabels = {Text::LabelMinimum,  Text::LabelLine,
+                                                   Text::LabelDrive,    Text::LabelDirectory,
+                                                   Text::LabelFileName, Text::LabelDisplay};
 
 constexpr std::string_view kHotKeyTemplate = "ALT-..........";
 
@@ -159,6 +159,8 @@ DataText::DataText(Resident& resident, std::string_view text)
     resident.scratch_used_ = static_cast<uint16_t>(previous_used_ + text.size() + 1);
 }
 
-DataText::~DataText() { resident_.scratch_used_ = previous_used_; }
+DataText::~DataText() {
+    resident_.scratch_used_ = previous_used_;
+}
 
 }  // namespace tsr

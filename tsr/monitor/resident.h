@@ -26,7 +26,7 @@ struct Segments {
 };
 
 class Resident {
-public:
+  public:
     // Runs after every sample step; the tick service sets it to redraw the status line.
     using SampleHook = void (*)(Resident&);
 
@@ -72,7 +72,7 @@ public:
     SampleHook after_sample() const { return after_sample_; }
     void set_after_sample(SampleHook hook) { after_sample_ = hook; }
 
-private:
+  private:
     friend class DataText;
 
     platform::Machine& machine_;
@@ -84,7 +84,7 @@ private:
 // Host text handed to the resident routines: copied into the scratch area of the data segment
 // for as long as the object lives. Texts nest: the newest must go first.
 class DataText {
-public:
+  public:
     DataText(Resident& resident, std::string_view text);  // throws when the scratch area is full
     ~DataText();
     DataText(const DataText&) = delete;
@@ -93,7 +93,7 @@ public:
     uint16_t offset() const { return offset_; }
     operator uint16_t() const { return offset_; }
 
-private:
+  private:
     Resident& resident_;
     uint16_t offset_;
     uint16_t previous_used_;

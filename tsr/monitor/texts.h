@@ -60,7 +60,8 @@ inline constexpr std::array<std::string_view, static_cast<std::size_t>(Text::Cou
 // Where a text begins inside the pool: every earlier text and its NUL come first.
 constexpr std::size_t TextPoolOffset(Text text) {
     std::size_t offset = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(text); ++i) offset += kTexts[i].size() + 1;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(text); ++i)
+        offset += kTexts[i].size() + 1;
     return offset;
 }
 

@@ -38,6 +38,8 @@ void BEEP(Resident& r, uint16_t frequency_hz) {
     xsound(r, frequency_hz, kBeepUnits);
 }
 
-void ABEEP(Resident& r) { BEEP(r, kSignalHz); }
+void ABEEP(Resident& r) {
+    BEEP(r, kSignalHz);
+}
 
 }  // namespace tsr

@@ -20,7 +20,8 @@ constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 
 uint16_t EndOf(const Resident& r, uint16_t text) {
-    while (r.peek(text) != 0) ++text;
+    while (r.peek(text) != 0)
+        ++text;
     return text;
 }
 
@@ -73,8 +74,7 @@ void FormatRecordDate(Resident& r) {
     if (year >= kCentury) year -= kCentury;
     const uint16_t text = r.offset_of(note.date_text);
     mmprintf(r, text, static_cast<uint16_t>(text + sizeof note.date_text - 1),
-             r.text(Text::FormatDate),
-             {note.t12, note.t31, static_cast<uint16_t>(year)});
+             r.text(Text::FormatDate), {note.t12, note.t31, static_cast<uint16_t>(year)});
 }
 
 void SaveCallRecord(Resident& r) {

@@ -78,9 +78,13 @@ uint16_t ATLOC1(Resident& r, uint16_t position) {
     return previous;
 }
 
-uint16_t ATLOC1_0(Resident& r) { return ATLOC1(r, Position(0, 0)); }
+uint16_t ATLOC1_0(Resident& r) {
+    return ATLOC1(r, Position(0, 0));
+}
 
-void atloc3(Resident& r, uint8_t row, uint8_t column) { ATLOC1(r, Position(row, column)); }
+void atloc3(Resident& r, uint8_t row, uint8_t column) {
+    ATLOC1(r, Position(row, column));
+}
 
 uint16_t GETCUR1(Resident& r) {
     platform::Regs regs;
@@ -118,15 +122,27 @@ void QWKRIGHT(Resident& r) {
 void ATINC(Resident& r) {
     const uint8_t row = RowOf(CURSOR_TO_DX(r));
     DX_TO_CURSOR(r, row >= r.data().video.MAX_ROW ? Position(0, 0)
-                                                   : Position(static_cast<uint8_t>(row + 1), 0));
+                                                  : Position(static_cast<uint8_t>(row + 1), 0));
 }
 
-uint8_t row_up(Resident& r) { return Step(r, Direction::Up, -1, 0); }
-uint8_t row_down(Resident& r) { return Step(r, Direction::Down, 1, 0); }
-uint8_t col_left(Resident& r) { return Step(r, Direction::Left, 0, -1); }
-uint8_t COL_RIGH(Resident& r) { return Step(r, Direction::Right, 0, 1); }
+uint8_t row_up(Resident& r) {
+    return Step(r, Direction::Up, -1, 0);
+}
+uint8_t row_down(Resident& r) {
+    return Step(r, Direction::Down, 1, 0);
+}
+uint8_t col_left(Resident& r) {
+    return Step(r, Direction::Left, 0, -1);
+}
+uint8_t COL_RIGH(Resident& r) {
+    return Step(r, Direction::Right, 0, 1);
+}
 
-void colxr(Resident& r) { r.data().video.x_cp = COL_RIGH(r); }
-void colxl(Resident& r) { r.data().video.x_cp = col_left(r); }
+void colxr(Resident& r) {
+    r.data().video.x_cp = COL_RIGH(r);
+}
+void colxl(Resident& r) {
+    r.data().video.x_cp = col_left(r);
+}
 
 }  // namespace tsr

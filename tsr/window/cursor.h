@@ -11,8 +11,12 @@ namespace tsr {
 constexpr uint16_t Position(uint8_t row, uint8_t column) {
     return static_cast<uint16_t>(row << 8 | column);
 }
-constexpr uint8_t RowOf(uint16_t position) { return static_cast<uint8_t>(position >> 8); }
-constexpr uint8_t ColumnOf(uint16_t position) { return static_cast<uint8_t>(position); }
+constexpr uint8_t RowOf(uint16_t position) {
+    return static_cast<uint8_t>(position >> 8);
+}
+constexpr uint8_t ColumnOf(uint16_t position) {
+    return static_cast<uint8_t>(position);
+}
 
 // The result of a move that could not be made.
 inline constexpr uint8_t kNoMove = 0xFF;

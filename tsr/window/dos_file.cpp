@@ -21,18 +21,21 @@ platform::Regs Call(Resident& r, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, 
     return regs;
 }
 
-int16_t OpenError(uint16_t code) { return static_cast<int16_t>(kOpenFailed | (code & 0xFF)); }
+int16_t OpenError(uint16_t code) {
+    return static_cast<int16_t>(kOpenFailed | (code & 0xFF));
+}
 
 uint16_t Length(const Resident& r, uint16_t text) {
     uint16_t length = 0;
-    while (r.peek(static_cast<uint16_t>(text + length)) != 0) ++length;
+    while (r.peek(static_cast<uint16_t>(text + length)) != 0)
+        ++length;
     return length;
 }
 
 }  // namespace
 
 int ifnot(Resident& r, uint16_t path) {
-    if (!Call(r, 0x4E00, 0, kNormalFile, path).cf()) return 1;  // AH=4Eh find first
+    if (!Call(r, 0x4E00, 0, kNormalFile, path).cf()) return 1;             // AH=4Eh find first
     const platform::Regs created = Call(r, 0x3C00, 0, kNormalFile, path);  // AH=3Ch create
     if (created.cf()) return 0;
     return Call(r, 0x3E00, created.ax).cf() ? 0 : 1;  // AH=3Eh close

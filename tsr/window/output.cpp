@@ -10,8 +10,12 @@ namespace {
 
 constexpr uint8_t kVideo = 0x10;
 
-uint8_t Page(const Resident& r) { return static_cast<uint8_t>(r.data().video.CURPAG); }
-uint8_t TextAttribute(const Resident& r) { return static_cast<uint8_t>(r.data().video._IOATTR); }
+uint8_t Page(const Resident& r) {
+    return static_cast<uint8_t>(r.data().video.CURPAG);
+}
+uint8_t TextAttribute(const Resident& r) {
+    return static_cast<uint8_t>(r.data().video._IOATTR);
+}
 
 // AH=09h or AH=0Ah with a count at the cursor.
 void WriteCells(Resident& r, uint8_t function, uint8_t character, uint8_t attribute,
@@ -77,11 +81,13 @@ void xcol_rig(Resident& r) {
 
 void INT10IOM(Resident& r, uint16_t text) {
     const auto attribute = static_cast<uint16_t>(TextAttribute(r) << 8);
-    for (uint16_t at = text; uint8_t c = r.peek(at); ++at) iopicu(r, attribute | c);
+    for (uint16_t at = text; uint8_t c = r.peek(at); ++at)
+        iopicu(r, attribute | c);
 }
 
 void MULTIPUT(Resident& r, std::initializer_list<uint16_t> texts) {
-    for (uint16_t text : texts) INT10IOM(r, text);
+    for (uint16_t text : texts)
+        INT10IOM(r, text);
 }
 
 void CLR2END(Resident& r) {

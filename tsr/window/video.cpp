@@ -8,7 +8,7 @@ namespace tsr {
 namespace {
 
 constexpr uint8_t kVideo = 0x10;
-constexpr uint8_t kEgaInfo = 0x10;          // BL of AH=12h: return EGA information
+constexpr uint8_t kEgaInfo = 0x10;              // BL of AH=12h: return EGA information
 constexpr uint8_t kDefaultRowsMinusOne = 0x18;  // what DL holds when no EGA answers
 constexpr uint16_t kDefaultRows = 25;
 constexpr uint16_t kCellWidth = 8;
@@ -17,7 +17,9 @@ constexpr uint16_t kNoBlockCursor = 0x20;
 constexpr uint16_t kCursorXorAttribute = 0x87;
 constexpr uint16_t kTextCursorShape = 0x0507;  // scan lines 5 to 7
 
-bool Between(uint16_t mode, uint16_t low, uint16_t high) { return mode >= low && mode <= high; }
+bool Between(uint16_t mode, uint16_t low, uint16_t high) {
+    return mode >= low && mode <= high;
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ uint16_t VIDINIT(Resident& r) {
         v.VTMYCUR = 0;
     }
     v.VTNCNVID = static_cast<uint16_t>(v.VTNR * v.VTNC);
-    const uint16_t old_shape = r.memory().peek16(platform::bda::kSegment, platform::bda::CursorShape);
+    const uint16_t old_shape =
+        r.memory().peek16(platform::bda::kSegment, platform::bda::CursorShape);
     if (graphmod(r))
         tncur(r);
     else
@@ -95,7 +98,9 @@ void tncur(Resident& r) {
     r.int86(kVideo, regs);
 }
 
-void ATNCUR(Resident& r) { tncur(r); }
+void ATNCUR(Resident& r) {
+    tncur(r);
+}
 
 void nocur(Resident& r, uint16_t shape) {
     platform::Regs regs;
