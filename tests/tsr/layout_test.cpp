@@ -91,6 +91,10 @@ TEST_F(LayoutTest, TheStackEndsTheResidentArea) {
     EXPECT_EQ(pg().header.FIFOXEG, resident.ds());
     EXPECT_EQ(pg().header.FIFOPOT, dg().EAM);
     EXPECT_EQ(dg().PARAG, 0x80);
+    const Resident::Pool pool = resident.screen_save_pool();
+    EXPECT_EQ(pool.offset, dg().EAM);
+    EXPECT_EQ(pool.bytes, 2048u);
+    EXPECT_LE(pool.offset + pool.bytes, 0x10000u);
 }
 
 TEST_F(LayoutTest, HostTextsNestInTheScratchArea) {

@@ -51,6 +51,12 @@ class Resident {
     uint16_t offset_of(const void* field) const;
     // The data-segment offset of one of the program's own texts.
     uint16_t text(Text t) const;
+    // The screen-save pool: PARAG paragraphs kept beyond the resident area, from EAM on.
+    struct Pool {
+        uint16_t offset;
+        uint32_t bytes;
+    };
+    Pool screen_save_pool() const { return {data().EAM, uint32_t{data().PARAG} * 16}; }
     // Where a handler's code lies.
     platform::FarPtr entry_point(Entry e) const;
 
