@@ -35,6 +35,10 @@ void Check(DosFiles& files, const DosFiles::Result& result) {
 // file, and deleting the old file first would lose it if the machine stopped before the
 // rename; the old file is moved aside instead and deleted only once the new one is in place.
 void ReplaceBootFile(DosFiles& files) {
+    // DOS renames a read-only file but will not delete it: find that out before anything moves.
+    const auto writable = files.Open(kBootFile, DosFiles::Access::Write);
+    Check(files, writable);
+    Check(files, files.Close(writable.value));
     if (files.Exists(kOldBootFile)) Check(files, files.Delete(kOldBootFile));
     Check(files, files.Rename(kBootFile, kOldBootFile));
     Check(files, files.Rename(kNewBootFile, kBootFile));

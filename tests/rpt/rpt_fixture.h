@@ -59,8 +59,13 @@ public:
     uint8_t printer_fault = 0x02;  // critical error code: 02h not ready, 09h out of paper
     std::vector<std::string> read_only;  // names that cannot be created or written
     std::optional<std::size_t> disk_space;  // bytes the drive still takes; unlimited when unset
-    // Disk changes allowed before the power is cut (create, write, delete, rename).
-    std::optional<int> changes_until_power_cut;
+    // The power goes after this many more disk changes (create, write, delete, rename); from
+    // then on the drive refuses every change.
+    void CutPowerAfter(int changes) {
+        changes_until_power_cut_ = changes;
+        power_cut_ = false;
+    }
+    void PowerOn() { changes_until_power_cut_.reset(); }
 
     int bells = 0;
     std::optional<int> exit_status;
@@ -71,10 +76,16 @@ private:
         bool printer = false;
     };
 
-    void Change() {
-        if (!changes_until_power_cut) return;
-        if (*changes_until_power_cut == 0) throw PowerCut{};
-        --*changes_until_power_cut;
+    // Whether the drive takes a change; the first refused one is the moment the power goes.
+    bool Change() {
+        if (!changes_until_power_cut_) return true;
+        if (*changes_until_power_cut_ > 0) {
+            --*changes_until_power_cut_;
+            return true;
+        }
+        if (power_cut_) return false;
+        power_cut_ = true;
+        throw PowerCut{};
     }
     static bool IsPrinter(const std::string& key) { return key == "PRN" || key == "LPT1"; }
     static void Fail(platform::Regs& r, uint16_t code) {
@@ -110,7 +121,7 @@ private:
                     return;
                 }
                 if (IsReadOnly(key)) return Fail(r, 0x05);
-                Change();
+                if (!Change()) return Fail(r, 0x15);
                 files[key].clear();
                 r.ax = NewHandle({key, false});
                 break;
@@ -161,7 +172,7 @@ private:
                     printed += bytes;
                 } else if (!it->second.name.empty()) {
                     if (IsReadOnly(it->second.name)) return Fail(r, 0x05);
-                    Change();
+                    if (!Change()) return Fail(r, 0x15);
                     std::size_t take = bytes.size();
                     if (disk_space) {
                         take = std::min(take, *disk_space);
@@ -178,7 +189,7 @@ private:
                 const std::string key = NameAt(r.ds, r.dx);
                 if (!files.contains(key)) return Fail(r, 0x02);
                 if (IsReadOnly(key)) return Fail(r, 0x05);
-                Change();
+                if (!Change()) return Fail(r, 0x15);
                 files.erase(key);
                 break;
             }
@@ -193,7 +204,7 @@ private:
                 const std::string to = NameAt(r.es, r.di);
                 if (!files.contains(from)) return Fail(r, 0x02);
                 if (files.contains(to)) return Fail(r, 0x05);
-                Change();
+                if (!Change()) return Fail(r, 0x15);
                 files[to] = files[from];
                 files.erase(from);
                 break;
@@ -212,6 +223,8 @@ private:
     std::map<uint16_t, Open> handles_;
     std::map<uint16_t, std::size_t> positions_;
     uint16_t next_handle_ = 5;
+    std::optional<int> changes_until_power_cut_;
+    bool power_cut_ = false;
 };
 
 // The command interpreter's typed calls, done on the fake drive and recorded.
