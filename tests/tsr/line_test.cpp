@@ -6,6 +6,7 @@
 #include "tsr/monitor/call_timer.h"
 #include "tsr/monitor/line.h"
 #include "tsr/monitor/params.h"
+#include "tsr/monitor/tones.h"
 
 namespace tsr {
 namespace {
@@ -199,6 +200,22 @@ TEST_F(LineTest, CallsThatCannotBeTimedAreSignalled) {
     EXPECT_EQ(pg().POPFLAG, 0);
     for (const platform::Tone& t : machine.speaker().tones())
         EXPECT_EQ(t.turns, 50u * 260u);
+}
+
+TEST_F(LineTest, ToneDivisorsAndLengths) {
+    struct Case {
+        uint16_t frequency_hz;
+        uint16_t divisor;
+    } cases[] = {{1000, 1199}, {100, 11999}, {700, 1714}, {19, 63154},
+                 {0, 63154}};  // below 19 Hz the divisor would overflow: the lowest is taken
+    for (const Case& c : cases) {
+        machine.speaker().clear_tones();
+        xsound(resident, c.frequency_hz, 3);
+        ASSERT_EQ(machine.speaker().tones().size(), 1u);
+        EXPECT_EQ(machine.speaker().tones()[0].divisor, c.divisor) << c.frequency_hz;
+        EXPECT_EQ(machine.speaker().tones()[0].turns, 3u * 260u);
+        EXPECT_FALSE(machine.speaker().sounding());
+    }
 }
 
 TEST_F(LineTest, AHangUpStopsTheNoteWindowTimerThatTookTheCall) {
