@@ -9,6 +9,7 @@ namespace platform {
 namespace bda {
 inline constexpr uint16_t kSegment = 0x0040;
 
+inline constexpr uint16_t PrinterPorts = 0x08;     // base ports of LPT1-LPT3, 0 = none
 inline constexpr uint16_t EquipmentWord = 0x10;
 inline constexpr uint16_t MemorySizeKb = 0x13;
 inline constexpr uint16_t ShiftFlags = 0x17;       // Right/Left Shift, Ctrl, Alt, toggles
@@ -49,6 +50,7 @@ inline constexpr uint8_t Insert = 0x80;
 namespace seg {
 inline constexpr uint16_t Ivt = 0x0000;
 inline constexpr uint16_t Dos = 0x0070;        // the DOS kernel's handlers and data
+inline constexpr uint16_t PrintScreenStatus = 0x0050;  // byte at 0050:0000
 inline constexpr uint16_t FirstFree = 0x0100;  // first memory control block
 inline constexpr uint16_t EndOfRam = 0xA000;   // 640 KB
 inline constexpr uint16_t Graphics = 0xA000;
@@ -66,6 +68,7 @@ inline constexpr uint16_t PitControl = 0x43;
 inline constexpr uint16_t KbdData = 0x60;
 inline constexpr uint16_t SystemControl = 0x61;  // speaker gate and enable, keyboard acknowledge
 inline constexpr uint16_t GamePort = 0x201;
+inline constexpr uint16_t Lpt1 = 0x378;
 inline constexpr uint16_t CrtcMono = 0x3B4;    // recorded at 0040:0063 in mode 7
 inline constexpr uint16_t CrtcColour = 0x3D4;  // recorded at 0040:0063 in the colour modes
 }  // namespace port
@@ -79,6 +82,7 @@ inline constexpr uint32_t kTicksPerDay = 1'573'040;
 // Entry points of the BIOS services in the ROM segment, at the offsets the PC BIOS used.
 namespace rom {
 inline constexpr uint16_t PrintScreen = 0xFF54;
+inline constexpr uint16_t Printer = 0xEFD2;
 inline constexpr uint16_t Timer = 0xFEA5;
 inline constexpr uint16_t Keyboard = 0xE987;
 inline constexpr uint16_t Video = 0xF065;

@@ -10,7 +10,9 @@ Machine::Machine(const MachineOptions& options)
       speaker_(*this),
       keyboard_(*this),
       gameport_(*this),
-      screen_(*this) {
+      screen_(*this),
+      printer_(*this),
+      dos_(*this) {
     clock_.set(options.date, options.time);
 }
 

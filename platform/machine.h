@@ -7,6 +7,7 @@
 #include "platform/bda.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/gameport.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
 
@@ -38,6 +40,8 @@ public:
     Keyboard& keyboard() { return keyboard_; }
     GamePort& gameport() { return gameport_; }
     Screen& screen() { return screen_; }
+    Printer& printer() { return printer_; }
+    Dos& dos() { return dos_; }
     const Memory& memory() const { return memory_; }
     const Screen& screen() const { return screen_; }
 
@@ -80,6 +84,8 @@ private:
     Keyboard keyboard_;
     GamePort gameport_;
     Screen screen_;
+    Printer printer_;
+    Dos dos_;
     Timeline timeline_;
     HostEvents* host_ = &timeline_;
     uint64_t now_ = 0;
