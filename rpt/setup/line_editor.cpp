@@ -46,7 +46,8 @@ int WaitKey(Runtime& rt, int cursor_char) {
     }
 }
 
-void EditField(Runtime& rt, std::string_view prompt, std::string& text, int width, int& exit_key) {
+void EditField(Runtime& rt, std::string_view prompt, std::string& text, int width, int& exit_key,
+               LeadingBlanks leading) {
     Console& console = rt.console;
     width = std::max(width, 0);
 
@@ -69,7 +70,7 @@ void EditField(Runtime& rt, std::string_view prompt, std::string& text, int widt
     std::string source = text;
     const int start_mark = InStr(source, std::string_view(&kStartMark, 1));
     if (start_mark > 0) source[static_cast<std::size_t>(start_mark - 1)] = ' ';
-    std::string cells = Left(Trim(source), width);
+    std::string cells = Left(leading == LeadingBlanks::Keep ? RTrim(source) : Trim(source), width);
     std::replace(cells.begin(), cells.end(), ' ', kFill);
     cells.resize(static_cast<std::size_t>(width), kFill);
 

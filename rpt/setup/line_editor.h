@@ -13,11 +13,16 @@ namespace rpt {
 // left showing the character.
 int WaitKey(Runtime& rt, int cursor_char);
 
+// Whether the field drops the blanks in front of its initial text (as it always does for a
+// typed value) or keeps them, for a field whose columns mean positions.
+enum class LeadingBlanks { Trim, Keep };
+
 // Edits `text` in a field of `width` cells after a prompt, and returns when an exit key ends
 // editing (left in `exit_key`). The prompt may start with four digits, row and column (99
 // for the middle row or a centred field); without them it is written at the cursor. Typed
 // letters are upper-cased; blanks at the ends of the result are removed, except that blanks
 // the user left at the front of the text stay.
-void EditField(Runtime& rt, std::string_view prompt, std::string& text, int width, int& exit_key);
+void EditField(Runtime& rt, std::string_view prompt, std::string& text, int width, int& exit_key,
+               LeadingBlanks leading = LeadingBlanks::Trim);
 
 }  // namespace rpt

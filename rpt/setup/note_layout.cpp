@@ -81,10 +81,13 @@ void NoteLayoutScreen(Dvanrpt& d) {
     Mark(layout, d.Value(PositionOfNotes), 1, 'N');
     const std::string old_layout = RTrim(layout);
 
-    // Whichever key ends the field, what it holds is taken.
+    // Whichever key ends the field, what it holds is taken. The field keeps the blanks in
+    // front of the first letter: dropping them would shift every letter left, and leaving
+    // the screen would move the fields without the user changing anything.
     std::string text = Mid(layout, kNoteColumn, kFieldWidth);
     int exit_key = 0;
-    EditField(d.rt, "2505Enter your I's A's and N's here", text, kFieldWidth, exit_key);
+    EditField(d.rt, "2505Enter your I's A's and N's here", text, kFieldWidth, exit_key,
+              LeadingBlanks::Keep);
     const std::string new_layout = std::string(kNoteColumn - 1, ' ') + text;
     if (new_layout == old_layout) return;
 
