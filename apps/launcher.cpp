@@ -19,6 +19,7 @@
 #include "platform/command.h"
 #include "platform/machine.h"
 #include "platform/script.h"
+#include "platform/terminal/cp437.h"
 #include "platform/terminal/line_sources.h"
 #include "platform/terminal/terminal_host.h"
 #include "rpt/setup/program.h"
@@ -69,7 +70,7 @@ void print_screen(platform::Machine& machine) {
     for (int row = 0; row < screen.rows(); ++row) {
         std::string text = screen.row_text(row);
         size_t end = text.find_last_not_of(' ');
-        out += end == std::string::npos ? "" : text.substr(0, end + 1);
+        if (end != std::string::npos) out += platform::terminal::cp437_to_utf8(text.substr(0, end + 1));
         out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -43,6 +43,24 @@ constexpr char32_t kCp437[256] = {
 
 char32_t cp437_to_unicode(uint8_t byte) { return kCp437[byte]; }
 
+std::string cp437_to_utf8(std::string_view bytes) {
+    std::string out;
+    for (char byte : bytes) {
+        char32_t c = cp437_to_unicode(static_cast<uint8_t>(byte));
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | c >> 6));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | c >> 12));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 uint8_t unicode_to_cp437(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<uint8_t>(ch);
     for (int b = 0x80; b < 0x100; ++b)

@@ -56,6 +56,7 @@ TEST(TerminalInputTest, CodePage437RoundTrips) {
     EXPECT_EQ(cp437_to_unicode(0xC4), U'\u2500');
     EXPECT_EQ(cp437_to_unicode(0x01), U'\u263A');
     EXPECT_EQ(unicode_to_cp437(U'\u4E2D'), 0);
+    EXPECT_EQ(cp437_to_utf8("A\xC4\xB0\x82"), "A\u2500\u2591\u00E9");
 }
 
 }  // namespace
