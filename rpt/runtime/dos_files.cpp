@@ -144,6 +144,9 @@ void DosFiles::CloseAll() {
 }
 
 int DosFiles::ErrorNumber(uint16_t dos_error) {
+    // A critical error that the handler answered with Fail says best what went wrong: the
+    // device it happened on tells a printer that is off line from a drive that is not ready.
+    if (const auto report = critical_errors_.Take()) return CriticalErrorNumber(*report);
     switch (dos_error) {
         case dos_error::FileNotFound:
         case dos_error::NoMoreFiles: return run_error::FileNotFound;
@@ -151,9 +154,9 @@ int DosFiles::ErrorNumber(uint16_t dos_error) {
         case dos_error::TooManyOpenFiles: return run_error::TooManyFiles;
         case dos_error::AccessDenied:
         case dos_error::LockViolation:
-        case dos_error::WriteProtected: return run_error::PermissionDenied;
+        case dos_error::WriteProtect: return run_error::PermissionDenied;
         case dos_error::InvalidHandle: return run_error::BadFileNameOrNumber;
-        case dos_error::OutOfMemory: return run_error::OutOfMemory;
+        case dos_error::InsufficientMemory: return run_error::OutOfMemory;
         case dos_error::InvalidDrive: return run_error::DeviceUnavailable;
         case dos_error::NotReady: return run_error::DiskNotReady;
         case dos_error::DataError:
@@ -168,10 +171,7 @@ int DosFiles::ErrorNumber(uint16_t dos_error) {
         case dos_error::FileExists: return run_error::FileAlreadyExists;
         case dos_error::BadName: return run_error::BadFileName;
         case dos_error::ShortWrite: return run_error::DiskFull;
-        case dos_error::FailedOnCriticalError: {
-            const auto report = critical_errors_.Take();
-            return report ? CriticalErrorNumber(*report) : run_error::DeviceIoError;
-        }
+        case dos_error::FailOnInt24: return run_error::DeviceIoError;
         default: return run_error::PathFileAccessError;
     }
 }

@@ -7,36 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
 #include "platform/machine.h"
 #include "rpt/runtime/critical_error.h"
 #include "rpt/runtime/program_image.h"
 
 namespace rpt {
 
-// DOS error codes the program tells apart.
+// DOS error codes: the platform's, a few more that a DOS may return, and two of the
+// program's own.
 namespace dos_error {
-inline constexpr uint16_t FileNotFound = 0x02;
-inline constexpr uint16_t PathNotFound = 0x03;
-inline constexpr uint16_t TooManyOpenFiles = 0x04;
-inline constexpr uint16_t AccessDenied = 0x05;
-inline constexpr uint16_t InvalidHandle = 0x06;
-inline constexpr uint16_t OutOfMemory = 0x08;
-inline constexpr uint16_t InvalidDrive = 0x0F;
-inline constexpr uint16_t NoMoreFiles = 0x12;
-inline constexpr uint16_t WriteProtected = 0x13;
-inline constexpr uint16_t NotReady = 0x15;
+using namespace platform::dos_error;
 inline constexpr uint16_t DataError = 0x17;
 inline constexpr uint16_t SeekError = 0x19;
 inline constexpr uint16_t SectorNotFound = 0x1B;
-inline constexpr uint16_t OutOfPaper = 0x1C;
-inline constexpr uint16_t WriteFault = 0x1D;
-inline constexpr uint16_t ReadFault = 0x1E;
-inline constexpr uint16_t GeneralFailure = 0x1F;
 inline constexpr uint16_t SharingViolation = 0x20;
 inline constexpr uint16_t LockViolation = 0x21;
-inline constexpr uint16_t FileExists = 0x50;
 inline constexpr uint16_t CannotMake = 0x52;
-inline constexpr uint16_t FailedOnCriticalError = 0x53;
 // Not from DOS: the name cannot be passed (too long, or holds a NUL).
 inline constexpr uint16_t BadName = 0xFFFF;
 // Not from DOS: a write moved fewer bytes than asked, which on a disk means it is full.
@@ -94,7 +81,7 @@ public:
     // Closes every handle the program has open, as at its end.
     void CloseAll();
 
-    // The run-time error number of a failed call.
+    // The run-time error number of the call that just failed with `dos_error`.
     int ErrorNumber(uint16_t dos_error);
     // Stops the program with the run-time error of a failed call.
     [[noreturn]] void Fail(uint16_t dos_error);

@@ -1,6 +1,9 @@
 // The main loop and the end of the program on a run-time error.
 #include "rpt/setup/program.h"
 
+#include <memory>
+#include <string>
+
 #include "rpt/runtime/run_error.h"
 #include "rpt/setup/error_text.h"
 #include "rpt/setup/main_screen.h"
@@ -25,6 +28,22 @@ void RunDvanrpt(Dvanrpt& d) {
         console.NewLine();
         d.rt.EndProgram(static_cast<uint8_t>(error.number()));
     }
+}
+
+// EXEC puts the program's memory right after its PSP, where the code segment begins.
+static_assert(kPspParagraphs == platform::Process::kPspParagraphs);
+
+int DvanrptProgram::run(platform::Process& self) {
+    Runtime rt(machine_, ProgramSegments::AfterPsp(self.psp()));
+    Dvanrpt d(rt, shell_, self.command_tail());
+    RunDvanrpt(d);
+}
+
+void RegisterDvanrpt(platform::Dos& dos, platform::CommandShell& shell) {
+    dos.register_program(std::string(kProgramName), kImageParagraphs,
+                         [&shell](platform::Machine& machine) -> std::unique_ptr<platform::Program> {
+                             return std::make_unique<DvanrptProgram>(machine, shell);
+                         });
 }
 
 }  // namespace rpt

@@ -1,0 +1,202 @@
+// DVANRPT on the machine: started by EXEC under the DOS, driven by keys on the timeline, with
+// its files on drive C in a host directory.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/machine.h"
+#include "platform/shell.h"
+#include "rpt/setup/program.h"
+
+namespace rpt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOldLine = "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC";
+constexpr const char* kNewLine = "C:\\DVAN\\DVANTSR 02! 10 10 C \\DVAN\\ DVANRPT.DOC";
+
+// The command interpreter's typed calls on drive C, whose current directory is its root.
+class DriveShell : public platform::CommandShell {
+public:
+    explicit DriveShell(fs::path root) : root_(std::move(root)) {}
+    int copy(std::string_view, std::string_view) override { return 1; }
+    int type_paged(std::string_view) override { return 0; }
+    int view(std::string_view) override { return 0; }
+    int echo_to(std::string_view text, std::string_view file) override {
+        std::ofstream(Host(file), std::ios::binary) << text << "\r\n";
+        return 0;
+    }
+    int create_empty(std::string_view file) override {
+        std::ofstream(Host(file), std::ios::binary);
+        return 0;
+    }
+
+private:
+    fs::path Host(std::string_view name) {
+        std::string upper;
+        for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.rfind("C:\\", 0) == 0) upper.erase(0, 3);
+        return root_ / upper;
+    }
+    fs::path root_;
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    SessionTest()
+        : root_(fs::temp_directory_path() /
+                ("dvanrpt-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          shell_(root_) {
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        machine_.dos().drives().map('C', root_);
+        machine_.dos().drives().set_current(2);
+        RegisterDvanrpt(machine_.dos(), shell_);
+    }
+    ~SessionTest() override { fs::remove_all(root_); }
+
+    std::string Read(const char* name) {
+        std::ifstream in(root_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Write(const char* name, const std::string& text) {
+        std::ofstream(root_ / name, std::ios::binary) << text;
+    }
+    std::string Shown(int row) {
+        std::string text = machine_.screen().row_text(row - 1);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    // A slot of the settings file.
+    std::string Slot(int start, int width) { return Read("DVANRPT.DEF").substr(start - 1, width); }
+    void At(uint64_t tick, std::function<void(platform::Machine&)> action) {
+        machine_.timeline().at(tick, std::move(action));
+    }
+    void Keys(uint64_t tick, std::vector<const char*> chords) {
+        At(tick, [chords](platform::Machine& m) {
+            for (const char* chord : chords) m.keyboard().tap(chord);
+        });
+    }
+
+    fs::path root_;
+    platform::Machine machine_;
+    DriveShell shell_;
+};
+
+TEST_F(SessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
+    Write("DVANRPT.DEF", std::string(276, ' ') + "\r\n");
+    Write("AUTOEXEC.BAT", "PATH C:\\DOS\r\n" + std::string(kOldLine) + "\r\n");
+
+    // Ctrl-T five times: 11 gives 12, 13, 14, 15, 1, each saved before the redraw.
+    const char* colours[] = {"12", "13", "14", "15", "1 "};
+    for (int step = 0; step < 5; ++step) {
+        Keys(10 + 10 * step, {"Ctrl+T"});
+        const std::string expected = colours[step];
+        At(15 + 10 * step, [this, expected](platform::Machine&) {
+            EXPECT_EQ(Slot(258, 2), expected);
+            EXPECT_EQ(Shown(23), std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
+        });
+    }
+    // Setup: MIN. SECONDS TO LOG is field 13; 10 typed over 3, F10, and the message answered.
+    Keys(70, {"Ctrl+S"});
+    At(75, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(17).substr(0, 28), "MIN. SECONDS TO LOG..(3): 3 ");
+        for (int i = 1; i < 13; ++i) m.keyboard().tap("Down");
+        m.keyboard().type("10");
+        m.keyboard().tap("F10");
+    });
+    At(90, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(13).substr(16, 42), "The DVANTSR command line has been modified");
+        m.keyboard().tap("Enter");
+    });
+    At(95, [this](platform::Machine&) {
+        EXPECT_EQ(Slot(88, 3), "10 ");
+        EXPECT_EQ(Read("AUTOEXEC.BAT"), "PATH C:\\DOS\r\nREM " + std::string(kOldLine) + "\r\n" +
+                                             kNewLine + "\r\n");
+        EXPECT_FALSE(fs::exists(root_ / "A@T@E@E@.BAT"));
+        EXPECT_FALSE(fs::exists(root_ / "A@T@E@O@.BAT"));
+    });
+    // Offsets: IAAAN typed over the default layout.
+    Keys(100, {"Ctrl+U"});
+    At(105, [](platform::Machine& m) {
+        m.keyboard().type("IAAAN");
+        m.keyboard().tap("Enter");
+    });
+    At(115, [this](platform::Machine& m) {
+        EXPECT_EQ(Slot(262, 15), "41 1  42 3  45 ");
+        m.keyboard().tap("Esc");
+    });
+
+    const platform::RunResult result = machine_.dos().run("DVANRPT", "");
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(Shown(1), "Thanks for using Dialvane...");
+    EXPECT_EQ(Read("DVANRPT.DEF").size(), 278u);
+    EXPECT_EQ(Slot(258, 2), "1 ");
+    EXPECT_GE(machine_.ticks(), 115u);
+}
+
+TEST_F(SessionTest, SwitchTestFollowsTheGamePortAndBuzzesOffHook) {
+    machine_.gameport().set_button(0, true);
+    At(10, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(1), std::string(22, ' ') + "Dialvane - Switch and Game Port Test");
+        EXPECT_EQ(Shown(7).substr(15), "    /-----------------------------------\\");
+        m.gameport().set_button(0, false);
+    });
+    At(20, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(7).substr(15), "                   OFF HOOK");
+        m.gameport().set_button(0, true);
+    });
+    At(30, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(7).substr(15), "    /-----------------------------------\\");
+        m.keyboard().tap("Esc");
+    });
+    const platform::RunResult result = machine_.dos().run("DVANRPT", " test sound");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(Shown(1), "");
+    uint64_t buzz = 0;
+    for (const auto& tone : machine_.speaker().tones())
+        if (tone.frequency_hz >= 89 && tone.frequency_hz <= 90) buzz += tone.pit_clocks;
+    EXPECT_GT(buzz, 9 * platform::kPitClocksPerTick);
+    EXPECT_LT(buzz, 11 * platform::kPitClocksPerTick);
+}
+
+TEST_F(SessionTest, ABatchStartRunsOnceAndEndsWithoutAKey) {
+    const platform::RunResult result = machine_.dos().run("DVANRPT", " BATCH");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_FALSE(fs::exists(root_ / "BATCH.FLG"));
+    EXPECT_EQ(Read("DVANRPT.DEF"), "\r\n");  // nothing was saved
+    EXPECT_EQ(Shown(1), "Thanks for using Dialvane...");
+}
+
+TEST_F(SessionTest, OffsetsListsTheSlotsOnThePrinter) {
+    machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.txt"));
+    const platform::RunResult result = machine_.dos().run("DVANRPT", " OFFSETS");
+    machine_.printer().end_job();
+    EXPECT_EQ(result.code, 0);
+    const std::string printed = Read("printed.txt");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 29);
+    EXPECT_EQ(printed.substr(0, printed.find('\r')), "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
+    EXPECT_EQ(printed.back(), '\f');
+}
+
+TEST_F(SessionTest, ARunTimeErrorEndsTheProgramWithItsText) {
+    // The settings file is a directory: it can neither be read nor made.
+    fs::create_directories(root_ / "DVANRPT.DEF");
+    const platform::RunResult result = machine_.dos().run("DVANRPT", "");
+    EXPECT_NE(result.code, 0);
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row) shown |= Shown(row) == "Permission denied" || Shown(row) == "Path/File access error";
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace rpt
