@@ -28,6 +28,20 @@ class StringOut : public TextOut {
     std::string text_;
 };
 
+// A screen row built from texts at their columns, without trailing blanks.
+class RowText {
+  public:
+    RowText& At(int column, std::string_view text) {
+        if (row_.size() < column - 1 + text.size()) row_.resize(column - 1 + text.size(), ' ');
+        row_.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+        return *this;
+    }
+    operator std::string() const { return row_.substr(0, row_.find_last_not_of(' ') + 1); }
+
+  private:
+    std::string row_;
+};
+
 // A hand-written file of tests/rpt/fixtures.
 inline std::string Fixture(std::string_view name) {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
@@ -75,6 +89,15 @@ class ReportTest : public RptTest {
     void Set(int number, std::string_view text) {
         d.settings[number].text = text;
         d.settings[number].value = NumericValue(text);
+    }
+
+    // Keys pressed one per tick from the next tick on, for prompts that come up only after
+    // the program has polled (and dropped) any key typed ahead.
+    void PressLater(std::initializer_list<std::string_view> chords) {
+        uint64_t tick = machine.ticks();
+        for (auto chord : chords)
+            machine.timeline().at(++tick,
+                                  [chord](platform::Machine& m) { m.keyboard().tap(chord); });
     }
 
     std::vector<std::string> Screen() const {
