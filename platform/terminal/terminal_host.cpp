@@ -17,6 +17,7 @@ namespace {
 
 constexpr auto kFrame = std::chrono::milliseconds(33);
 constexpr auto kInputInterval = std::chrono::milliseconds(2);
+constexpr auto kBellInterval = std::chrono::milliseconds(150);
 // Ncurses reports a lone Esc only after this pause; a key within it makes the pair an Alt key.
 constexpr int kEscDelayMs = 25;
 
@@ -63,16 +64,30 @@ void install_signal_handlers() {
 
 TerminalHost::TerminalHost(Machine& machine, Renderer& renderer, HostLineSource* line_source,
                            std::string printer_target)
-    : renderer_(renderer),
+    : machine_(machine),
+      renderer_(renderer),
       line_source_(line_source),
       printer_target_(std::move(printer_target)),
       started_(Clock::now()),
       base_pit_clocks_(machine.now()) {
     set_escdelay(kEscDelayMs);
+    // The terminal has one sound: each tone of the speaker rings its bell, a burst of tones
+    // (a two-tone signal, a buzz) once.
+    machine.speaker().on_tone([this](const Tone&) {
+        auto now = Clock::now();
+        if (now - last_bell_ < kBellInterval) return;
+        last_bell_ = now;
+        beep();
+    });
     if (line_source_) {
         line_source_->refresh();
         machine.gameport().attach(line_source_);
     }
+}
+
+TerminalHost::~TerminalHost() {
+    machine_.speaker().on_tone(nullptr);
+    if (line_source_) machine_.gameport().attach(nullptr);
 }
 
 uint64_t TerminalHost::wall_pit_clocks() const {

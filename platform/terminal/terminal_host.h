@@ -17,6 +17,9 @@ public:
     // `line_source` may be null: F12 then toggles button 1 of the game port (the phone).
     TerminalHost(Machine& machine, Renderer& renderer, HostLineSource* line_source,
                  std::string printer_target);
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
 
     void check(Machine& machine) override;
     void idle(Machine& machine) override;
@@ -38,6 +41,7 @@ private:
     uint64_t wall_pit_clocks() const;
     Clock::time_point wall_time_of(uint64_t pit_clocks) const;
 
+    Machine& machine_;
     Renderer& renderer_;
     HostLineSource* line_source_;
     std::string printer_target_;
@@ -45,6 +49,7 @@ private:
     uint64_t base_pit_clocks_;
     Clock::time_point last_input_check_{};
     Clock::time_point last_frame_{};
+    Clock::time_point last_bell_{};
     bool power_off_ = false;
 };
 

@@ -5,7 +5,9 @@
 set -euo pipefail
 bin=$1
 session="dialvane-e2e-$$"
-cleanup() { tmux kill-session -t "$session" 2>/dev/null || true; }
+# A server of its own, so that no other tmux user can disturb the run.
+tmux() { command tmux -L "$session" "$@"; }
+cleanup() { tmux kill-server 2>/dev/null || true; }
 trap cleanup EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }
