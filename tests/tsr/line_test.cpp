@@ -206,7 +206,10 @@ TEST_F(LineTest, ToneDivisorsAndLengths) {
     struct Case {
         uint16_t frequency_hz;
         uint16_t divisor;
-    } cases[] = {{1000, 1199}, {100, 11999}, {700, 1714}, {19, 63154},
+    } cases[] = {{1000, 1199},
+                 {100, 11999},
+                 {700, 1714},
+                 {19, 63154},
                  {0, 63154}};  // below 19 Hz the divisor would overflow: the lowest is taken
     for (const Case& c : cases) {
         machine.speaker().clear_tones();
