@@ -188,14 +188,28 @@ TEST_F(SessionTest, OffsetsListsTheSlotsOnThePrinter) {
     EXPECT_EQ(printed.back(), '\f');
 }
 
+TEST_F(SessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedAgain) {
+    machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.txt"));
+    machine_.printer().set_online(false);
+    At(20, [this](platform::Machine& m) {
+        EXPECT_EQ(Shown(24), std::string(12, ' ') + "Fix printer problem and press <Enter> or <Esc> to quit.");
+        m.printer().set_online(true);
+        m.keyboard().tap("Enter");
+    });
+    const platform::RunResult result = machine_.dos().run("DVANRPT", " OFFSETS");
+    machine_.printer().end_job();
+    EXPECT_EQ(result.code, 0);
+    const std::string printed = Read("printed.txt");
+    EXPECT_EQ(printed.substr(0, printed.find('\r')), "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 29);
+}
+
 TEST_F(SessionTest, ARunTimeErrorEndsTheProgramWithItsText) {
     // The settings file is a directory: it can neither be read nor made.
     fs::create_directories(root_ / "DVANRPT.DEF");
     const platform::RunResult result = machine_.dos().run("DVANRPT", "");
-    EXPECT_NE(result.code, 0);
-    bool shown = false;
-    for (int row = 1; row <= 25; ++row) shown |= Shown(row) == "Permission denied" || Shown(row) == "Path/File access error";
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(result.code, 70);
+    EXPECT_EQ(Shown(2), "Permission denied");
 }
 
 }  // namespace
