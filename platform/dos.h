@@ -187,6 +187,7 @@ private:
     void release_owned(uint16_t owner);
     bool is_block(uint16_t segment) const;
     void merge_free(uint16_t mcb_segment);
+    void merge_all_free();
     void set_owner(uint16_t segment, uint16_t owner);
 
     // Processes (dos_process.cpp).

@@ -77,6 +77,16 @@ DosResult<uint16_t> Dos::allocate(uint16_t paragraphs, uint16_t owner) {
     }
 }
 
+void Dos::merge_all_free() {
+    Memory& mem = machine_.memory();
+    for (uint16_t at = seg::FirstFree;;) {
+        merge_free(at);
+        Block b = read_block(mem, at);
+        if (!intact(b) || b.last()) return;
+        at = b.next();
+    }
+}
+
 bool Dos::is_block(uint16_t segment) const {
     const Memory& mem = machine_.memory();
     for (uint16_t at = seg::FirstFree;;) {
@@ -91,6 +101,7 @@ bool Dos::is_block(uint16_t segment) const {
 uint16_t Dos::release_block(uint16_t segment) {
     if (!is_block(segment)) return dos_error::InvalidBlock;
     set_owner(segment, mcb::kFree);
+    merge_all_free();
     // Releasing the block of a program that stayed resident is how it is removed: its
     // handles close and its object goes once nothing of it runs any more.
     if (auto it = residents_.find(segment); it != residents_.end()) {
@@ -131,9 +142,10 @@ void Dos::release_owned(uint16_t owner) {
         Block b = read_block(mem, at);
         if (!intact(b)) return;
         if (b.owner == owner) mem.poke16(at, mcb::Owner, mcb::kFree);
-        if (b.last()) return;
+        if (b.last()) break;
         at = b.next();
     }
+    merge_all_free();
 }
 
 void Dos::set_owner(uint16_t segment, uint16_t owner) {

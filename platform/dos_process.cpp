@@ -180,7 +180,7 @@ RunResult Dos::execute(std::string_view name, std::string_view tail, uint16_t en
     if (env.error) return {env.error};
     auto block = allocate(static_cast<uint16_t>(paragraphs), parent);
     if (block.error) {
-        set_owner(env.value, mcb::kFree);
+        release_block(env.value);
         return {dos_error::InsufficientMemory};
     }
     const uint16_t child = block.value;
