@@ -34,31 +34,37 @@ DosClient::Result DosClient::call(Regs& r) {
     return {0, r.ax};
 }
 
-DosClient::Result DosClient::open(std::string_view name, Access access) {
+DosClient::Result DosClient::with_name(uint16_t ax, std::string_view name, uint16_t cx, Regs* out) {
     if (!put_name(0, name)) return {kBadName, 0};
     Regs r;
-    r.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));
+    r.ax = ax;
+    r.cx = cx;
     r.ds = name_at(0).segment;
     r.dx = name_at(0).offset;
-    return call(r);
+    Result result = call(r);
+    if (out) *out = r;
+    return result;
+}
+
+DosClient::Result DosClient::open(std::string_view name, Access access) {
+    return with_name(static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access)), name);
 }
 
 DosClient::Result DosClient::create(std::string_view name, uint16_t attributes) {
-    if (!put_name(0, name)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x3C00;
-    r.cx = attributes;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    return call(r);
+    return with_name(0x3C00, name, attributes);
 }
 
-DosClient::Result DosClient::close(uint16_t handle) {
+DosClient::Result DosClient::with_handle(uint16_t ax, uint16_t handle, uint16_t cx, Regs* out) {
     Regs r;
-    r.ax = 0x3E00;
+    r.ax = ax;
     r.bx = handle;
-    return call(r);
+    r.cx = cx;
+    Result result = call(r);
+    if (out) *out = r;
+    return result;
 }
+
+DosClient::Result DosClient::close(uint16_t handle) { return with_handle(0x3E00, handle); }
 
 DosClient::Result DosClient::read(uint16_t handle, std::span<uint8_t> into) {
     uint32_t total = 0;
@@ -111,14 +117,7 @@ DosClient::Result DosClient::seek(uint16_t handle, int32_t offset, uint8_t from)
     return {0, uint32_t{r.dx} << 16 | r.ax};
 }
 
-DosClient::Result DosClient::remove(std::string_view name) {
-    if (!put_name(0, name)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x4100;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    return call(r);
-}
+DosClient::Result DosClient::remove(std::string_view name) { return with_name(0x4100, name); }
 
 DosClient::Result DosClient::rename(std::string_view from, std::string_view to) {
     if (!put_name(0, from) || !put_name(1, to)) return {kBadName, 0};
@@ -132,42 +131,16 @@ DosClient::Result DosClient::rename(std::string_view from, std::string_view to) 
 }
 
 DosClient::Result DosClient::attributes(std::string_view name) {
-    if (!put_name(0, name)) return {kBadName, 0};
     Regs r;
-    r.ax = 0x4300;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    machine_.int86(0x21, r);
-    if (r.cf()) return {r.ax, 0};
-    return {0, r.cx};
+    Result result = with_name(0x4300, name, 0, &r);
+    return result.ok() ? Result{0, r.cx} : result;
 }
 
-DosClient::Result DosClient::make_directory(std::string_view name) {
-    if (!put_name(0, name)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x3900;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    return call(r);
-}
+DosClient::Result DosClient::make_directory(std::string_view name) { return with_name(0x3900, name); }
 
-DosClient::Result DosClient::remove_directory(std::string_view name) {
-    if (!put_name(0, name)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x3A00;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    return call(r);
-}
+DosClient::Result DosClient::remove_directory(std::string_view name) { return with_name(0x3A00, name); }
 
-DosClient::Result DosClient::change_directory(std::string_view name) {
-    if (!put_name(0, name)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x3B00;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    return call(r);
-}
+DosClient::Result DosClient::change_directory(std::string_view name) { return with_name(0x3B00, name); }
 
 std::optional<std::string> DosClient::current_directory(int drive) {
     Regs r;
@@ -196,26 +169,23 @@ void DosClient::select_drive(int drive) {
 
 DosClient::Result DosClient::device_information(uint16_t handle) {
     Regs r;
-    r.ax = 0x4400;
-    r.bx = handle;
-    machine_.int86(0x21, r);
-    if (r.cf()) return {r.ax, 0};
-    return {0, r.dx};
+    Result result = with_handle(0x4400, handle, 0, &r);
+    return result.ok() ? Result{0, r.dx} : result;
 }
 
-DosClient::Result DosClient::duplicate(uint16_t handle) {
-    Regs r;
-    r.ax = 0x4500;
-    r.bx = handle;
-    return call(r);
-}
+DosClient::Result DosClient::duplicate(uint16_t handle) { return with_handle(0x4500, handle); }
 
 DosClient::Result DosClient::force_duplicate(uint16_t handle, uint16_t onto) {
+    return with_handle(0x4600, handle, onto);
+}
+
+void DosClient::use_own_dta() {
+    // The search state lives in the disk transfer area, which may have been moved since.
     Regs r;
-    r.ax = 0x4600;
-    r.bx = handle;
-    r.cx = onto;
-    return call(r);
+    r.ax = 0x1A00;
+    r.ds = dta().segment;
+    r.dx = dta().offset;
+    machine_.int86(0x21, r);
 }
 
 DosClient::Found DosClient::found_from_dta() const {
@@ -231,29 +201,15 @@ DosClient::Found DosClient::found_from_dta() const {
 }
 
 DosClient::Result DosClient::find_first(std::string_view pattern, uint16_t attributes, Found& found) {
-    if (!put_name(0, pattern)) return {kBadName, 0};
-    Regs r;
-    r.ax = 0x1A00;
-    r.ds = dta().segment;
-    r.dx = dta().offset;
-    machine_.int86(0x21, r);
-    r = {};
-    r.ax = 0x4E00;
-    r.cx = attributes;
-    r.ds = name_at(0).segment;
-    r.dx = name_at(0).offset;
-    Result result = call(r);
+    use_own_dta();
+    Result result = with_name(0x4E00, pattern, attributes);
     if (result.ok()) found = found_from_dta();
     return result;
 }
 
 DosClient::Result DosClient::find_next(Found& found) {
+    use_own_dta();
     Regs r;
-    r.ax = 0x1A00;
-    r.ds = dta().segment;
-    r.dx = dta().offset;
-    machine_.int86(0x21, r);
-    r = {};
     r.ax = 0x4F00;
     Result result = call(r);
     if (result.ok()) found = found_from_dta();

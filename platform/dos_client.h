@@ -85,6 +85,10 @@ private:
     FarPtr data() const { return buffer_ + kDataOffset; }
     uint16_t data_bytes() const { return static_cast<uint16_t>(buffer_bytes_ - kDataOffset); }
     Result call(Regs& regs);
+    // A call with a name in DS:DX; `out` receives the registers it returned.
+    Result with_name(uint16_t ax, std::string_view name, uint16_t cx = 0, Regs* out = nullptr);
+    Result with_handle(uint16_t ax, uint16_t handle, uint16_t cx = 0, Regs* out = nullptr);
+    void use_own_dta();
     Found found_from_dta() const;
 
     Machine& machine_;
