@@ -35,7 +35,7 @@ inline constexpr uint16_t ErrorMode = 0x0100;      // 1 while INT 24h runs; the 
 inline constexpr uint16_t InDos = 0x0101;
 inline constexpr uint16_t DeviceHeaders = 0x0110;  // one per Device, in its order
 inline constexpr uint16_t kDeviceHeaderBytes = 0x12;
-inline constexpr uint16_t kDeviceNameAt = 0x0A;    // 8 bytes, blank-padded
+inline constexpr uint16_t kDeviceNameAt = 0x0A;  // 8 bytes, blank-padded
 }  // namespace dos_data
 
 // The process DOS itself starts with: its PSP and the master environment lie in DOS memory.
@@ -95,7 +95,7 @@ struct RunResult {
 };
 
 class Dos {
-public:
+  public:
     static constexpr uint8_t kDefaultMajor = 3;
     static constexpr uint8_t kDefaultMinor = 30;
 
@@ -114,8 +114,9 @@ public:
     void register_program(std::string name, uint16_t image_paragraphs, ProgramFactory create);
     template <class P>
     void register_program(std::string name, uint16_t image_paragraphs) {
-        register_program(std::move(name), image_paragraphs,
-                         [](Machine& m) -> std::unique_ptr<Program> { return std::make_unique<P>(m); });
+        register_program(
+            std::move(name), image_paragraphs,
+            [](Machine& m) -> std::unique_ptr<Program> { return std::make_unique<P>(m); });
     }
     bool has_program(std::string_view file_name) const;
     // Runs a registered program as a child of the current process, with a command tail as
@@ -137,7 +138,8 @@ public:
     uint16_t with_critical_errors(const CriticalSource& source, Attempt attempt) {
         for (;;) {
             uint16_t error = attempt();
-            if (error < dos_error::kFirstCritical || error > dos_error::GeneralFailure) return error;
+            if (error < dos_error::kFirstCritical || error > dos_error::GeneralFailure)
+                return error;
             if (raise_critical(source, error) != CriticalAnswer::Retry) return error;
         }
     }
@@ -145,7 +147,7 @@ public:
     void console_output(uint8_t c);
     uint16_t console_read(FarPtr to, uint16_t count);
 
-private:
+  private:
     struct ProgramImage {
         uint16_t paragraphs;
         ProgramFactory create;

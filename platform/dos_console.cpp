@@ -40,8 +40,10 @@ void Dos::console_output(uint8_t c) {
     if (c != kTab) return teletype(c);
     const Memory& mem = machine_.memory();
     uint8_t page = mem.peek8(bda::kSegment, bda::ActivePage);
-    uint8_t column = mem.peek8(bda::kSegment, static_cast<uint16_t>(bda::CursorPositions + 2 * page));
-    for (int blanks = kTabStop - column % kTabStop; blanks > 0; --blanks) teletype(' ');
+    uint8_t column =
+        mem.peek8(bda::kSegment, static_cast<uint16_t>(bda::CursorPositions + 2 * page));
+    for (int blanks = kTabStop - column % kTabStop; blanks > 0; --blanks)
+        teletype(' ');
 }
 
 bool Dos::key_waiting() {
@@ -72,7 +74,9 @@ uint8_t Dos::keyboard_char(bool check_for_break) {
             handle_break();
             continue;
         }
-        if (c == 0) pending_scan_ = static_cast<uint8_t>(key >> 8);  // an extended key: 0, then its scan code
+        if (c == 0)
+            pending_scan_ =
+                static_cast<uint8_t>(key >> 8);  // an extended key: 0, then its scan code
         return c;
     }
 }
@@ -91,7 +95,8 @@ void Dos::check_break() {
 void Dos::handle_break() {
     console_line_.clear();
     pending_scan_ = 0;
-    for (uint8_t c : {'^', 'C', '\r', '\n'}) console_output(c);
+    for (uint8_t c : {'^', 'C', '\r', '\n'})
+        console_output(c);
     // The handler returns to carry on, or sets the carry flag to end the program.
     Regs r;
     machine_.int86(0x23, r);
@@ -117,13 +122,15 @@ uint8_t Dos::read_line(std::string& line, uint8_t max_chars, bool keyboard) {
         if (c == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
-                for (uint8_t e : {kBackspace, uint8_t{' '}, kBackspace}) echo(e);
+                for (uint8_t e : {kBackspace, uint8_t{' '}, kBackspace})
+                    echo(e);
             }
             continue;
         }
         if (c == kEscape) {  // start the line again
             line.clear();
-            for (uint8_t e : {uint8_t{'\\'}, kReturn, kLineFeed}) echo(e);
+            for (uint8_t e : {uint8_t{'\\'}, kReturn, kLineFeed})
+                echo(e);
             continue;
         }
         if (line.size() >= max_chars) {
@@ -215,9 +222,11 @@ void Dos::buffered_input(FarPtr buffer) {
     uint8_t size = mem.peek8(buffer);
     if (size == 0) return;
     std::string line;
-    uint8_t count = read_line(line, static_cast<uint8_t>(size - 1), files_.is_console(kStandardInput));
+    uint8_t count =
+        read_line(line, static_cast<uint8_t>(size - 1), files_.is_console(kStandardInput));
     mem.poke8(buffer + 1, count);
-    for (uint16_t i = 0; i < count; ++i) mem.poke8(buffer + static_cast<uint16_t>(2 + i), static_cast<uint8_t>(line[i]));
+    for (uint16_t i = 0; i < count; ++i)
+        mem.poke8(buffer + static_cast<uint16_t>(2 + i), static_cast<uint8_t>(line[i]));
     mem.poke8(buffer + static_cast<uint16_t>(2 + count), kReturn);
 }
 

@@ -25,14 +25,23 @@ constexpr uint8_t kCriticalRetryAllowed = 0x10;
 constexpr uint8_t kCriticalNotDisk = 0x80;
 constexpr uint16_t kDiskHeader = 4;  // the block device's header follows the four devices
 
-constexpr std::string_view kCriticalTexts[] = {
-    "Write protect", "Unknown unit",       "Not ready", "Unknown command",  "Data",
-    "Bad request structure length",        "Seek",      "Unknown media type",
-    "Sector not found", "Printer out of paper", "Write fault", "Read fault", "General failure"};
+constexpr std::string_view kCriticalTexts[] = {"Write protect",
+                                               "Unknown unit",
+                                               "Not ready",
+                                               "Unknown command",
+                                               "Data",
+                                               "Bad request structure length",
+                                               "Seek",
+                                               "Unknown media type",
+                                               "Sector not found",
+                                               "Printer out of paper",
+                                               "Write fault",
+                                               "Read fault",
+                                               "General failure"};
 
 // Raises InDOS for the length of one INT 21h call and puts it back however the call ends.
 class InDosScope {
-public:
+  public:
     explicit InDosScope(Memory& memory) : memory_(memory), saved_(value()) {
         memory_.poke8(seg::Dos, dos_data::InDos, static_cast<uint8_t>(saved_ + 1));
     }
@@ -40,7 +49,7 @@ public:
     InDosScope(const InDosScope&) = delete;
     InDosScope& operator=(const InDosScope&) = delete;
 
-private:
+  private:
     uint8_t value() const { return memory_.peek8(seg::Dos, dos_data::InDos); }
     Memory& memory_;
     uint8_t saved_;
@@ -48,8 +57,10 @@ private:
 
 // A day number is valid when the day before it rolls over into it.
 bool valid_date(uint16_t year, uint8_t month, uint8_t day) {
-    if (year < kFirstDosYear || year > kLastDosYear || month < 1 || month > 12 || day < 1) return false;
-    return day == 1 || Date{year, month, static_cast<uint8_t>(day - 1)}.next_day() == Date{year, month, day};
+    if (year < kFirstDosYear || year > kLastDosYear || month < 1 || month > 12 || day < 1)
+        return false;
+    return day == 1 ||
+           Date{year, month, static_cast<uint8_t>(day - 1)}.next_day() == Date{year, month, day};
 }
 
 }  // namespace
@@ -60,7 +71,8 @@ Dos::Dos(Machine& machine) : machine_(machine), files_(machine, *this) {
     int20_ = ints.place(at(dos_data::Terminate), [this](Regs&) { end_program({}); });
     int21_ = ints.place(at(dos_data::Services), [this](Regs& r) { services(r); });
     int23_ = ints.place(at(dos_data::Break), [this](Regs& r) { default_break(r); });
-    int24_ = ints.place(at(dos_data::CriticalError), [this](Regs& r) { default_critical_error(r); });
+    int24_ =
+        ints.place(at(dos_data::CriticalError), [this](Regs& r) { default_critical_error(r); });
     int28_ = ints.place(at(dos_data::Idle), [this](Regs&) {
         // The end of the idle chain: the machine has nothing to do until something happens.
         machine_.interrupts().sti();
@@ -94,12 +106,14 @@ void Dos::lay_out_dos_memory() {
     constexpr uint16_t kCharacterDevice = 0x8000;
     constexpr Device kDevices[] = {Device::Con, Device::Aux, Device::Prn, Device::Nul};
     for (uint16_t i = 0; i <= kDiskHeader; ++i) {
-        uint16_t header = static_cast<uint16_t>(dos_data::DeviceHeaders + i * dos_data::kDeviceHeaderBytes);
+        uint16_t header =
+            static_cast<uint16_t>(dos_data::DeviceHeaders + i * dos_data::kDeviceHeaderBytes);
         bool last = i == kDiskHeader;
         mem.poke16(seg::Dos, header, last ? 0xFFFF : header + dos_data::kDeviceHeaderBytes);
         mem.poke16(seg::Dos, header + 2, last ? 0xFFFF : seg::Dos);
         mem.poke16(seg::Dos, header + 4, last ? 0 : kCharacterDevice);
-        std::string name = last ? std::string(1, static_cast<char>(Drives::kDrives)) : std::string(device_name(kDevices[i]));
+        std::string name = last ? std::string(1, static_cast<char>(Drives::kDrives))
+                                : std::string(device_name(kDevices[i]));
         name.resize(8, last ? '\0' : ' ');
         for (uint16_t c = 0; c < 8; ++c)
             mem.poke8(seg::Dos, static_cast<uint16_t>(header + dos_data::kDeviceNameAt + c),
@@ -126,9 +140,13 @@ void Dos::set_version(uint8_t major, uint8_t minor) {
     minor_ = minor;
 }
 
-uint8_t Dos::in_dos() const { return machine_.memory().peek8(seg::Dos, dos_data::InDos); }
+uint8_t Dos::in_dos() const {
+    return machine_.memory().peek8(seg::Dos, dos_data::InDos);
+}
 
-void Dos::set_in_dos(uint8_t value) { machine_.memory().poke8(seg::Dos, dos_data::InDos, value); }
+void Dos::set_in_dos(uint8_t value) {
+    machine_.memory().poke8(seg::Dos, dos_data::InDos, value);
+}
 
 void Dos::end_program(ProgramEnd end) {
     // Outside any program there is nothing to end: the call simply returns.
@@ -137,8 +155,14 @@ void Dos::end_program(ProgramEnd end) {
 
 void Dos::record_error(uint16_t error) {
     ErrorDetail detail = error_detail(error);
-    extended_error_ = {error, static_cast<uint16_t>(detail.error_class << 8 | detail.action),
-                       static_cast<uint16_t>(detail.locus << 8), 0, 0, 0, 0, 0};
+    extended_error_ = {error,
+                       static_cast<uint16_t>(detail.error_class << 8 | detail.action),
+                       static_cast<uint16_t>(detail.locus << 8),
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
 }
 
 // ---- INT 21h -----------------------------------------------------------------------------
@@ -324,7 +348,8 @@ void Dos::services(Regs& r) {
                 break;
             }
             for (uint16_t i = 0; i < extended_error_.size(); ++i)
-                extended_error_[i] = machine_.memory().peek16(r.ds, static_cast<uint16_t>(r.dx + 2 * i));
+                extended_error_[i] =
+                    machine_.memory().peek16(r.ds, static_cast<uint16_t>(r.dx + 2 * i));
             break;
         default:
             r.ax = dos_error::InvalidFunction;
@@ -438,18 +463,22 @@ void Dos::default_critical_error(Regs& r) {
     Memory& mem = machine_.memory();
     uint8_t code = static_cast<uint8_t>(r.di);
     std::string message = "\r\n";
-    message += kCriticalTexts[code < std::size(kCriticalTexts) ? code : std::size(kCriticalTexts) - 1];
+    message +=
+        kCriticalTexts[code < std::size(kCriticalTexts) ? code : std::size(kCriticalTexts) - 1];
     message += r.ah() & kCriticalWriting ? " writing " : " reading ";
     if (r.ah() & kCriticalNotDisk) {
-        std::string name = mem.string_at({r.bp, static_cast<uint16_t>(r.si + dos_data::kDeviceNameAt)}, 8);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        std::string name =
+            mem.string_at({r.bp, static_cast<uint16_t>(r.si + dos_data::kDeviceNameAt)}, 8);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
         message += "device " + name;
     } else {
         message += "drive ";
         message.push_back(static_cast<char>('A' + r.al()));
     }
     message += "\r\nAbort, Retry, Fail?";
-    for (char c : message) teletype(static_cast<uint8_t>(c));
+    for (char c : message)
+        teletype(static_cast<uint8_t>(c));
 
     for (;;) {
         Regs key;
@@ -466,12 +495,15 @@ void Dos::default_critical_error(Regs& r) {
             answer = CriticalAnswer::Fail;
         else
             continue;
-        for (char e : std::string{c, '\r', '\n'}) teletype(static_cast<uint8_t>(e));
+        for (char e : std::string{c, '\r', '\n'})
+            teletype(static_cast<uint8_t>(e));
         r.set_al(static_cast<uint8_t>(answer));
         return;
     }
 }
 
-void Dos::default_break(Regs&) { end_program({Termination::CtrlC, 0}); }
+void Dos::default_break(Regs&) {
+    end_program({Termination::CtrlC, 0});
+}
 
 }  // namespace platform

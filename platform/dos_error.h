@@ -36,8 +36,12 @@ inline constexpr uint16_t FailOnInt24 = 0x53;
 
 inline constexpr uint16_t kFirstCritical = WriteProtect;
 // The INT 24h error code (passed in DI) for a critical error, and back.
-constexpr uint8_t critical_code(uint16_t error) { return static_cast<uint8_t>(error - kFirstCritical); }
-constexpr uint16_t from_critical_code(uint8_t code) { return uint16_t{code} + kFirstCritical; }
+constexpr uint8_t critical_code(uint16_t error) {
+    return static_cast<uint8_t>(error - kFirstCritical);
+}
+constexpr uint16_t from_critical_code(uint8_t code) {
+    return uint16_t{code} + kFirstCritical;
+}
 }  // namespace dos_error
 
 // Function 59h: BH = class, BL = suggested action, CH = locus.
@@ -56,27 +60,39 @@ constexpr ErrorDetail error_detail(uint16_t error) {
         case dos_error::FileNotFound:
         case dos_error::PathNotFound:
         case dos_error::NoMoreFiles:
-        case dos_error::InvalidDrive: return {0x08, 0x03, 0x02};
-        case dos_error::TooManyOpenFiles: return {0x01, 0x04, 0x01};
+        case dos_error::InvalidDrive:
+            return {0x08, 0x03, 0x02};
+        case dos_error::TooManyOpenFiles:
+            return {0x01, 0x04, 0x01};
         case dos_error::AccessDenied:
-        case dos_error::CurrentDirectory: return {0x03, 0x03, 0x02};
+        case dos_error::CurrentDirectory:
+            return {0x03, 0x03, 0x02};
         case dos_error::InvalidHandle:
         case dos_error::InvalidFunction:
         case dos_error::InvalidAccess:
         case dos_error::InvalidFormat:
-        case dos_error::BadEnvironment: return {0x07, 0x04, 0x01};
+        case dos_error::BadEnvironment:
+            return {0x07, 0x04, 0x01};
         case dos_error::ArenaTrashed:
-        case dos_error::InvalidBlock: return {0x07, 0x05, 0x05};
-        case dos_error::InsufficientMemory: return {0x01, 0x04, 0x05};
-        case dos_error::NotSameDevice: return {0x0D, 0x03, 0x02};
+        case dos_error::InvalidBlock:
+            return {0x07, 0x05, 0x05};
+        case dos_error::InsufficientMemory:
+            return {0x01, 0x04, 0x05};
+        case dos_error::NotSameDevice:
+            return {0x0D, 0x03, 0x02};
         case dos_error::WriteProtect:
-        case dos_error::NotReady: return {0x02, 0x07, 0x02};
-        case dos_error::OutOfPaper: return {0x02, 0x07, 0x04};
+        case dos_error::NotReady:
+            return {0x02, 0x07, 0x02};
+        case dos_error::OutOfPaper:
+            return {0x02, 0x07, 0x04};
         case dos_error::WriteFault:
         case dos_error::ReadFault:
-        case dos_error::GeneralFailure: return {0x05, 0x04, 0x01};
-        case dos_error::FileExists: return {0x0C, 0x03, 0x02};
-        default: return {0x0D, 0x04, 0x01};
+        case dos_error::GeneralFailure:
+            return {0x05, 0x04, 0x01};
+        case dos_error::FileExists:
+            return {0x0C, 0x03, 0x02};
+        default:
+            return {0x0D, 0x04, 0x01};
     }
 }
 

@@ -19,7 +19,8 @@ struct Block {
 };
 
 Block read_block(const Memory& mem, uint16_t at) {
-    return {at, mem.peek8(at, mcb::Signature), mem.peek16(at, mcb::Owner), mem.peek16(at, mcb::Size)};
+    return {at, mem.peek8(at, mcb::Signature), mem.peek16(at, mcb::Owner),
+            mem.peek16(at, mcb::Size)};
 }
 
 void write_block(Memory& mem, const Block& b) {
@@ -28,7 +29,9 @@ void write_block(Memory& mem, const Block& b) {
     mem.poke16(b.mcb, mcb::Size, b.size);
 }
 
-bool intact(const Block& b) { return b.signature == mcb::kMiddle || b.signature == mcb::kLast; }
+bool intact(const Block& b) {
+    return b.signature == mcb::kMiddle || b.signature == mcb::kLast;
+}
 
 // Cuts a block to `paragraphs`, making the rest a free block of its own.
 void split(Memory& mem, Block& b, uint16_t paragraphs) {
@@ -126,7 +129,8 @@ DosResult<uint16_t> Dos::resize(uint16_t segment, uint16_t paragraphs) {
             available += next.size + 1u;
             signature = next.signature;
         }
-        if (available < paragraphs) return {dos_error::InsufficientMemory, static_cast<uint16_t>(available)};
+        if (available < paragraphs)
+            return {dos_error::InsufficientMemory, static_cast<uint16_t>(available)};
         b.size = static_cast<uint16_t>(available);
         b.signature = signature;
         write_block(mem, b);

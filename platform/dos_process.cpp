@@ -42,11 +42,14 @@ std::string Process::command_tail() const {
     uint8_t length = std::min<uint8_t>(mem.peek8(psp_, psp::CommandTail), psp::kMaxTail + 1);
     std::string tail;
     for (uint16_t i = 0; i < length; ++i)
-        tail.push_back(static_cast<char>(mem.peek8(psp_, static_cast<uint16_t>(psp::CommandTail + 1 + i))));
+        tail.push_back(
+            static_cast<char>(mem.peek8(psp_, static_cast<uint16_t>(psp::CommandTail + 1 + i))));
     return tail;
 }
 
-uint16_t Process::environment() const { return machine_.memory().peek16(psp_, psp::Environment); }
+uint16_t Process::environment() const {
+    return machine_.memory().peek16(psp_, psp::Environment);
+}
 
 void Dos::register_program(std::string name, uint16_t image_paragraphs, ProgramFactory create) {
     programs_[program_key(name)] = {image_paragraphs, std::move(create)};
@@ -58,7 +61,9 @@ const Dos::ProgramImage* Dos::find_program(std::string_view file_name) const {
     return key.empty() || it == programs_.end() ? nullptr : &it->second;
 }
 
-bool Dos::has_program(std::string_view file_name) const { return find_program(file_name) != nullptr; }
+bool Dos::has_program(std::string_view file_name) const {
+    return find_program(file_name) != nullptr;
+}
 
 RunResult Dos::run(std::string_view name, std::string_view tail) {
     RunResult result = execute(name, tail.substr(0, psp::kMaxTail), 0, {}, {});
@@ -66,7 +71,9 @@ RunResult Dos::run(std::string_view name, std::string_view tail) {
     return result;
 }
 
-void Dos::destroy_retired() { retired_.clear(); }
+void Dos::destroy_retired() {
+    retired_.clear();
+}
 
 void Dos::exec(Regs& r) {
     if (r.al() != 0x00) {  // AL=00h load and run; loading alone and overlays are not offered
@@ -84,7 +91,8 @@ void Dos::exec(Regs& r) {
     FarPtr fcb2{mem.peek16(block + 12), mem.peek16(block + 10)};
     std::string tail;
     uint8_t length = std::min<uint8_t>(mem.peek8(tail_at), psp::kMaxTail);
-    for (uint16_t i = 1; i <= length; ++i) tail.push_back(static_cast<char>(mem.peek8(tail_at + i)));
+    for (uint16_t i = 1; i <= length; ++i)
+        tail.push_back(static_cast<char>(mem.peek8(tail_at + i)));
 
     // The child runs outside this call: DOS is not busy on its behalf.
     uint8_t in_dos_here = in_dos();
@@ -105,7 +113,8 @@ DosResult<uint16_t> Dos::copy_environment(uint16_t source, const std::string& pr
     while (true) {
         if (strings >= kMaxEnvironmentBytes) return {dos_error::BadEnvironment};
         uint16_t at = static_cast<uint16_t>(strings);
-        if (mem.peek8(source, at) == 0 && (strings == 0 || mem.peek8(source, static_cast<uint16_t>(at - 1)) == 0))
+        if (mem.peek8(source, at) == 0 &&
+            (strings == 0 || mem.peek8(source, static_cast<uint16_t>(at - 1)) == 0))
             break;
         ++strings;
     }
@@ -114,11 +123,13 @@ DosResult<uint16_t> Dos::copy_environment(uint16_t source, const std::string& pr
     auto block = allocate(static_cast<uint16_t>((bytes + 15) / 16), current_psp_);
     if (block.error) return {dos_error::InsufficientMemory};
     uint16_t target = block.value;
-    for (uint16_t i = 0; i < strings; ++i) mem.poke8(target, i, mem.peek8(source, i));
+    for (uint16_t i = 0; i < strings; ++i)
+        mem.poke8(target, i, mem.peek8(source, i));
     uint16_t at = static_cast<uint16_t>(strings);
     mem.poke16(target, at, kEnvironmentStrings);
     at = static_cast<uint16_t>(at + 2);
-    for (char c : program_path) mem.poke8(target, at++, static_cast<uint8_t>(c));
+    for (char c : program_path)
+        mem.poke8(target, at++, static_cast<uint8_t>(c));
     mem.poke8(target, at, 0);
     return {0, target};
 }
@@ -159,7 +170,8 @@ void Dos::build_psp(uint16_t psp_segment, uint16_t paragraphs, uint16_t parent,
     uint8_t length = static_cast<uint8_t>(std::min<std::size_t>(tail.size(), psp::kMaxTail));
     mem.poke8(psp_segment, psp::CommandTail, length);
     for (uint16_t i = 0; i < length; ++i)
-        mem.poke8(psp_segment, static_cast<uint16_t>(psp::CommandTail + 1 + i), static_cast<uint8_t>(tail[i]));
+        mem.poke8(psp_segment, static_cast<uint16_t>(psp::CommandTail + 1 + i),
+                  static_cast<uint8_t>(tail[i]));
     mem.poke8(psp_segment, static_cast<uint16_t>(psp::CommandTail + 1 + length), kReturn);
 }
 
@@ -176,7 +188,8 @@ RunResult Dos::execute(std::string_view name, std::string_view tail, uint16_t en
     if (path.substr(path.find_last_of("\\/:") + 1).find('.') == std::string::npos) path += ".EXE";
     if (auto parsed = drives().parse(path); parsed.error == 0) path = parsed.value.text();
 
-    auto env = copy_environment(environment ? environment : machine_.memory().peek16(parent, psp::Environment), path);
+    auto env = copy_environment(
+        environment ? environment : machine_.memory().peek16(parent, psp::Environment), path);
     if (env.error) return {env.error};
     auto block = allocate(static_cast<uint16_t>(paragraphs), parent);
     if (block.error) {
@@ -219,7 +232,8 @@ RunResult Dos::execute(std::string_view name, std::string_view tail, uint16_t en
     } catch (const std::exception& error) {
         // A run-time error of the program ends it, with its message on the console.
         std::string message = std::string("\r\nRun-time error: ") + error.what() + "\r\n";
-        for (char c : message) console_output(static_cast<uint8_t>(c));
+        for (char c : message)
+            console_output(static_cast<uint8_t>(c));
         return finish({Termination::Normal, kRunTimeErrorCode});
     } catch (...) {
         finish({});

@@ -95,7 +95,7 @@ struct DosResult {
 };
 
 class Drives {
-public:
+  public:
     static constexpr int kDrives = 26;
     static constexpr int kDefaultLastDrive = 5;  // A: to E:, as DOS reports without LASTDRIVE
     static constexpr std::size_t kMaxPath = 128;
@@ -135,7 +135,7 @@ public:
     std::optional<DirEntry> find(const std::filesystem::path& directory, int drive,
                                  std::string_view dos_name) const;
 
-private:
+  private:
     struct Drive {
         std::filesystem::path root;  // canonical; empty = not mapped
         bool removable = false;
@@ -168,7 +168,7 @@ struct OpenFile {
 // ---- the file services -------------------------------------------------------------------
 
 class FileServices {
-public:
+  public:
     static constexpr int kSystemFiles = 40;
     static constexpr uint8_t kUnusedHandle = 0xFF;
     static constexpr uint32_t kSectorBytes = 512;
@@ -221,7 +221,7 @@ public:
     // Whether a handle of the current process is the console device.
     bool is_console(uint16_t handle) const;
 
-private:
+  private:
     struct Search {
         std::filesystem::path directory;
         int drive;

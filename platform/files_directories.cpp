@@ -36,7 +36,9 @@ void FileServices::select_drive(Regs& r) {
     r.set_al(static_cast<uint8_t>(drives_.last_drive()));
 }
 
-void FileServices::current_drive(Regs& r) { r.set_al(static_cast<uint8_t>(drives_.current())); }
+void FileServices::current_drive(Regs& r) {
+    r.set_al(static_cast<uint8_t>(drives_.current()));
+}
 
 void FileServices::make_directory(Regs& r) {
     auto where = locate_text({r.ds, r.dx});
@@ -62,8 +64,10 @@ void FileServices::remove_directory(Regs& r) {
     if (!w.path.name.empty()) named.push_back(w.path.name);
     if (named.empty()) return answer(r, dos_error::AccessDenied);  // the root
     std::string text;
-    for (const auto& d : named) text += (text.empty() ? "" : "\\") + d;
-    if (text == drives_.current_directory(w.path.drive)) return answer(r, dos_error::CurrentDirectory);
+    for (const auto& d : named)
+        text += (text.empty() ? "" : "\\") + d;
+    if (text == drives_.current_directory(w.path.drive))
+        return answer(r, dos_error::CurrentDirectory);
     // A directory that still holds anything, even entries DOS cannot see, stays.
     if (::rmdir(w.host.c_str()) != 0) return answer(r, dos_error::AccessDenied);
     disk_time(w.path.drive, kSectorBytes, true);
@@ -78,7 +82,8 @@ void FileServices::change_directory(Regs& r) {
     std::vector<std::string> directories = w.path.directories;
     if (!w.path.name.empty()) directories.push_back(w.path.name);
     std::size_t length = 0;
-    for (const auto& d : directories) length += d.size() + 1;
+    for (const auto& d : directories)
+        length += d.size() + 1;
     if (length > Drives::kMaxCurrentDirectory + 1) return answer(r, dos_error::PathNotFound);
     drives_.set_current_directory(w.path.drive, std::move(directories));
     answer(r, 0);
@@ -89,7 +94,8 @@ void FileServices::current_directory(Regs& r) {
     if (!drives_.mapped(drive)) return answer(r, dos_error::InvalidDrive);
     std::string text = drives_.current_directory(drive);
     Memory& mem = machine_.memory();
-    for (uint16_t i = 0; i < text.size(); ++i) mem.poke8(r.ds, static_cast<uint16_t>(r.si + i), static_cast<uint8_t>(text[i]));
+    for (uint16_t i = 0; i < text.size(); ++i)
+        mem.poke8(r.ds, static_cast<uint16_t>(r.si + i), static_cast<uint8_t>(text[i]));
     mem.poke8(r.ds, static_cast<uint16_t>(r.si + text.size()), 0);
     answer(r, 0, kCurrentDirectoryDone);
 }
@@ -122,7 +128,8 @@ void FileServices::rename(Regs& r) {
     auto to = locate_path(parsed.value);
     if (to.error) return answer(r, as_path_error(to.error));
     if (to.value.kind != Located::Kind::Missing) return answer(r, dos_error::AccessDenied);
-    if (::rename(source.host.c_str(), to.value.host.c_str()) != 0) return answer(r, dos_error::AccessDenied);
+    if (::rename(source.host.c_str(), to.value.host.c_str()) != 0)
+        return answer(r, dos_error::AccessDenied);
     disk_time(source.path.drive, kSectorBytes, true);
     answer(r, 0);
 }
@@ -135,9 +142,10 @@ void FileServices::attributes(Regs& r) {
     if (w.kind == Located::Kind::Missing || w.kind == Located::Kind::Device)
         return answer(r, dos_error::FileNotFound);
     if (r.al() == 0x00) {  // AL=00h get: CX
-        r.cx = w.kind == Located::Kind::Directory
-                   ? kAttributeDirectory
-                   : static_cast<uint16_t>(kAttributeArchive | (w.read_only ? kAttributeReadOnly : 0));
+        r.cx =
+            w.kind == Located::Kind::Directory
+                ? kAttributeDirectory
+                : static_cast<uint16_t>(kAttributeArchive | (w.read_only ? kAttributeReadOnly : 0));
         return answer(r, 0, r.cx);
     }
     // AL=01h set from CX: only read-only means anything to the host.

@@ -18,7 +18,9 @@ int drive_index(char letter) {
     return letter - 'A';
 }
 
-bool separator(char c) { return c == '\\' || c == '/'; }
+bool separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::filesystem::path canonical_or_empty(const std::filesystem::path& p) {
     std::error_code ec;
@@ -30,7 +32,8 @@ std::filesystem::path canonical_or_empty(const std::filesystem::path& p) {
 
 std::string DosPath::text() const {
     std::string s{static_cast<char>('A' + drive), ':'};
-    for (const auto& d : directories) s += "\\" + d;
+    for (const auto& d : directories)
+        s += "\\" + d;
     if (!name.empty()) s += "\\" + name;
     if (s.size() == 2) s += "\\";
     return s;
@@ -48,13 +51,17 @@ void Drives::map(char letter, const std::filesystem::path& host_directory, bool 
     drive = Drive{root, removable, true, {}};
 }
 
-void Drives::set_ready(char letter, bool ready) { drives_[drive_index(letter)].ready = ready; }
+void Drives::set_ready(char letter, bool ready) {
+    drives_[drive_index(letter)].ready = ready;
+}
 
 bool Drives::mapped(int drive) const {
     return drive >= 0 && drive < kDrives && !drives_[drive].root.empty();
 }
 
-bool Drives::removable(int drive) const { return mapped(drive) && drives_[drive].removable; }
+bool Drives::removable(int drive) const {
+    return mapped(drive) && drives_[drive].removable;
+}
 
 bool Drives::ready(int drive) const {
     if (!mapped(drive) || !drives_[drive].ready) return false;
@@ -71,7 +78,8 @@ int Drives::last_drive() const {
 
 std::string Drives::current_directory(int drive) const {
     std::string s;
-    for (const auto& d : drives_[drive].current) s += (s.empty() ? "" : "\\") + d;
+    for (const auto& d : drives_[drive].current)
+        s += (s.empty() ? "" : "\\") + d;
     return s;
 }
 
@@ -92,7 +100,8 @@ DosResult<DosPath> Drives::parse(std::string_view text, bool wildcards) const {
 
     while (true) {
         std::size_t end = 0;
-        while (end < text.size() && !separator(text[end])) ++end;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
         std::string_view component = text.substr(0, end);
         bool last = end == text.size();
         if (component == "..") {
@@ -104,7 +113,8 @@ DosResult<DosPath> Drives::parse(std::string_view text, bool wildcards) const {
             if (wildcards) {
                 if (!search_template(component)) return {dos_error::FileNotFound};
                 for (char c : component)
-                    path.name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+                    path.name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A')
+                                                             : c);
             } else {
                 auto name = dos_name_from_typed(component);
                 if (!name) return {dos_error::FileNotFound};
@@ -163,11 +173,10 @@ std::vector<DirEntry> Drives::list(const std::filesystem::path& directory, int d
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
         return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host < b.host;
     });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const DirEntry& a, const DirEntry& b) {
-                                  return a.dos_name == b.dos_name;
-                              }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](const DirEntry& a, const DirEntry& b) { return a.dos_name == b.dos_name; }),
+        entries.end());
     return entries;
 }
 

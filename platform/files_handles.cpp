@@ -29,19 +29,26 @@ constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
 
 uint16_t error_from_errno(int error, uint16_t missing) {
     switch (error) {
-        case ENOENT: return missing;
-        case ENOTDIR: return dos_error::PathNotFound;
+        case ENOENT:
+            return missing;
+        case ENOTDIR:
+            return dos_error::PathNotFound;
         case EMFILE:
-        case ENFILE: return dos_error::TooManyOpenFiles;
-        default: return dos_error::AccessDenied;
+        case ENFILE:
+            return dos_error::TooManyOpenFiles;
+        default:
+            return dos_error::AccessDenied;
     }
 }
 
 uint16_t device_information(Device device) {
     switch (device) {
-        case Device::Con: return kDeviceInfoDevice | 0x53;  // input, output, fast console, not EOF
-        case Device::Nul: return kDeviceInfoDevice | 0x44;  // the null device, not EOF
-        default: return kDeviceInfoDevice | 0x40;
+        case Device::Con:
+            return kDeviceInfoDevice | 0x53;  // input, output, fast console, not EOF
+        case Device::Nul:
+            return kDeviceInfoDevice | 0x44;  // the null device, not EOF
+        default:
+            return kDeviceInfoDevice | 0x40;
     }
 }
 
@@ -62,7 +69,8 @@ FileServices::~FileServices() {
 
 uint8_t* FileServices::handle_table(uint16_t psp_segment) const {
     Memory& mem = machine_.memory();
-    FarPtr table{mem.peek16(psp_segment, psp::HandleTable + 2), mem.peek16(psp_segment, psp::HandleTable)};
+    FarPtr table{mem.peek16(psp_segment, psp::HandleTable + 2),
+                 mem.peek16(psp_segment, psp::HandleTable)};
     return mem.span(table.segment, table.offset, psp::kHandleCount).data();
 }
 
@@ -180,7 +188,8 @@ void FileServices::disk_time(int drive, uint32_t bytes, bool writing) {
         r.set_ah(writing ? 0x03 : 0x02);  // AH=02h read, AH=03h write sectors
         r.set_al(static_cast<uint8_t>(now));
         r.cx = 0x0001;
-        r.set_dl(static_cast<uint8_t>(drive < kDiskettes ? drive : kFirstHardDisk + drive - kDiskettes));
+        r.set_dl(
+            static_cast<uint8_t>(drive < kDiskettes ? drive : kFirstHardDisk + drive - kDiskettes));
         r.es = seg::Dos;
         machine_.int86(0x13, r);
         sectors -= now;
@@ -221,7 +230,8 @@ DosResult<uint16_t> FileServices::device_read(Device device, FarPtr to, uint16_t
 uint16_t FileServices::device_write(Device device, FarPtr from, uint16_t count, uint16_t& done) {
     Memory& mem = machine_.memory();
     if (device == Device::Con) {
-        for (; done < count; ++done) dos_.console_output(mem.peek8(from + done));
+        for (; done < count; ++done)
+            dos_.console_output(mem.peek8(from + done));
         return 0;
     }
     if (device != Device::Prn) {
@@ -283,13 +293,15 @@ DosResult<uint16_t> FileServices::write_handle(uint16_t handle, FarPtr from, uin
     if (error) return {error};
     file.written = true;
     if (count == 0) {  // a write of nothing sets the file's length to the file pointer
-        if (::ftruncate(file.fd, static_cast<off_t>(file.position)) != 0) return {dos_error::AccessDenied};
+        if (::ftruncate(file.fd, static_cast<off_t>(file.position)) != 0)
+            return {dos_error::AccessDenied};
         return {0, 0};
     }
     // What does not fit on the disk is not written; the count tells how much was.
-    uint16_t fits = file.position >= kMaxFileBytes
-                        ? 0
-                        : static_cast<uint16_t>(std::min<uint32_t>(count, kMaxFileBytes - file.position));
+    uint16_t fits =
+        file.position >= kMaxFileBytes
+            ? 0
+            : static_cast<uint16_t>(std::min<uint32_t>(count, kMaxFileBytes - file.position));
     copy_from_memory(buffer_.data(), from, fits);
     disk_time(file.drive, fits, true);
     uint16_t done = 0;
@@ -328,7 +340,8 @@ DosResult<uint16_t> FileServices::open_located(const Located& where, uint8_t acc
             flags |= access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
         int fd = ::open(where.host.c_str(), flags, read_only ? 0444 : 0644);
         if (fd < 0)
-            return {error_from_errno(errno, create ? dos_error::PathNotFound : dos_error::FileNotFound)};
+            return {error_from_errno(errno,
+                                     create ? dos_error::PathNotFound : dos_error::FileNotFound)};
         if (create && read_only) ::fchmod(fd, 0444);  // also when an existing file was emptied
         file.kind = OpenFile::Kind::File;
         file.fd = fd;
@@ -346,7 +359,9 @@ void FileServices::create(Regs& r) {
     };
     if (r.cx & (kAttributeVolume | kAttributeDirectory)) return done({dos_error::AccessDenied});
     auto where = locate_text({r.ds, r.dx});
-    if (where.error) return done({where.error == dos_error::FileNotFound ? dos_error::PathNotFound : where.error});
+    if (where.error)
+        return done(
+            {where.error == dos_error::FileNotFound ? dos_error::PathNotFound : where.error});
     const Located& w = where.value;
     if (w.kind == Located::Kind::Directory || (w.kind == Located::Kind::File && w.read_only))
         return done({dos_error::AccessDenied});
@@ -414,8 +429,9 @@ void FileServices::seek(Regs& r) {
         base = st.st_size;
     }
     // The offset is signed for moves from here and from the end; DOS keeps 32 bits of the sum.
-    int64_t offset = r.al() == kSeekFromStart ? int64_t{uint32_t{r.cx} << 16 | r.dx}
-                                              : int64_t{static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx)};
+    int64_t offset = r.al() == kSeekFromStart
+                         ? int64_t{uint32_t{r.cx} << 16 | r.dx}
+                         : int64_t{static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx)};
     file.position = static_cast<uint32_t>(base + offset);
     r.dx = static_cast<uint16_t>(file.position >> 16);
     r.ax = static_cast<uint16_t>(file.position);
@@ -433,7 +449,8 @@ void FileServices::device_control(Regs& r) {
         case 0x00:  // AL=00h device information in DX
             r.dx = file.kind == OpenFile::Kind::Device
                        ? device_information(file.device)
-                       : static_cast<uint16_t>(file.drive | (file.written ? 0 : kDeviceInfoNotWritten));
+                       : static_cast<uint16_t>(file.drive |
+                                               (file.written ? 0 : kDeviceInfoNotWritten));
             r.ax = r.dx;
             break;
         default:

@@ -16,10 +16,13 @@ bool allowed(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return true;
     if (c >= 'a' && c <= 'z') return true;
     if (c >= '0' && c <= '9') return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
+           std::string_view::npos;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 struct Parts {
     std::string_view base, extension;
@@ -34,15 +37,18 @@ std::optional<Parts> split(std::string_view name) {
 }
 
 bool all_allowed(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return allowed(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return allowed(static_cast<unsigned char>(c)); });
 }
 
 std::string joined(std::string_view base, std::string_view extension) {
     std::string name;
-    for (char c : base) name.push_back(upper(c));
+    for (char c : base)
+        name.push_back(upper(c));
     if (!extension.empty()) {
         name.push_back('.');
-        for (char c : extension) name.push_back(upper(c));
+        for (char c : extension)
+            name.push_back(upper(c));
     }
     return name;
 }
@@ -85,7 +91,8 @@ std::optional<SearchTemplate> search_template(std::string_view pattern) {
         }
         return true;
     };
-    if (!fill(parts->base, 0, kBaseLength) || !fill(parts->extension, kBaseLength, kExtensionLength))
+    if (!fill(parts->base, 0, kBaseLength) ||
+        !fill(parts->extension, kBaseLength, kExtensionLength))
         return std::nullopt;
     return result;
 }
@@ -118,10 +125,14 @@ std::optional<Device> device_named(std::string_view dos_name) {
 
 std::string_view device_name(Device device) {
     switch (device) {
-        case Device::Con: return "CON";
-        case Device::Aux: return "AUX";
-        case Device::Prn: return "PRN";
-        case Device::Nul: return "NUL";
+        case Device::Con:
+            return "CON";
+        case Device::Aux:
+            return "AUX";
+        case Device::Prn:
+            return "PRN";
+        case Device::Nul:
+            return "NUL";
     }
     return "NUL";
 }

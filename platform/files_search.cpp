@@ -60,7 +60,8 @@ void FileServices::find_first(Regs& r) {
     FarPtr record = dos_.dta();
     mem.poke8(record + dta::Drive, static_cast<uint8_t>(directory.drive));
     for (uint16_t i = 0; i < pattern->size(); ++i)
-        mem.poke8(record + static_cast<uint16_t>(dta::Template + i), static_cast<uint8_t>((*pattern)[i]));
+        mem.poke8(record + static_cast<uint16_t>(dta::Template + i),
+                  static_cast<uint8_t>((*pattern)[i]));
     mem.poke8(record + dta::SearchAttributes, r.cl());
     mem.poke16(record + dta::NextEntry, 0);
     mem.poke16(record + dta::Directory, search_index(where.value.host, directory.drive));
@@ -81,7 +82,8 @@ uint16_t FileServices::search(FarPtr record) {
     const Search& place = searches_[which - 1];
     SearchTemplate pattern;
     for (uint16_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = static_cast<char>(mem.peek8(record + static_cast<uint16_t>(dta::Template + i)));
+        pattern[i] =
+            static_cast<char>(mem.peek8(record + static_cast<uint16_t>(dta::Template + i)));
     uint8_t wanted = mem.peek8(record + dta::SearchAttributes);
     if (wanted == kAttributeVolume) return dos_error::NoMoreFiles;  // the disks have no label
 
@@ -110,16 +112,19 @@ uint16_t FileServices::search(FarPtr record) {
         DosStamp stamp = dos_stamp(entry.modified);
         uint8_t attributes = entry.directory
                                  ? kAttributeDirectory
-                                 : static_cast<uint8_t>(kAttributeArchive | (entry.read_only ? kAttributeReadOnly : 0));
+                                 : static_cast<uint8_t>(kAttributeArchive |
+                                                        (entry.read_only ? kAttributeReadOnly : 0));
         mem.poke16(record + dta::NextEntry, static_cast<uint16_t>(i + 1));
         mem.poke8(record + dta::Attributes, attributes);
         mem.poke16(record + dta::Time, stamp.time);
         mem.poke16(record + dta::Date, stamp.date);
         mem.poke16(record + dta::Size, static_cast<uint16_t>(entry.size));
-        mem.poke16(record + static_cast<uint16_t>(dta::Size + 2), static_cast<uint16_t>(entry.size >> 16));
+        mem.poke16(record + static_cast<uint16_t>(dta::Size + 2),
+                   static_cast<uint16_t>(entry.size >> 16));
         mem.fill(record + dta::Name, dta::kNameBytes, 0);
         for (uint16_t c = 0; c < entry.dos_name.size(); ++c)
-            mem.poke8(record + static_cast<uint16_t>(dta::Name + c), static_cast<uint8_t>(entry.dos_name[c]));
+            mem.poke8(record + static_cast<uint16_t>(dta::Name + c),
+                      static_cast<uint8_t>(entry.dos_name[c]));
         return 0;
     }
     mem.poke16(record + dta::NextEntry, static_cast<uint16_t>(entries.size()));

@@ -24,8 +24,8 @@ std::time_t days_from_civil(int year, int month, int day) {
 }  // namespace
 
 std::time_t host_time(Date date, TimeOfDay time) {
-    return days_from_civil(date.year, date.month, date.day) * kSecondsPerDay +
-           time.hour * 3600 + time.minute * 60 + time.second;
+    return days_from_civil(date.year, date.month, date.day) * kSecondsPerDay + time.hour * 3600 +
+           time.minute * 60 + time.second;
 }
 
 DosStamp dos_stamp(std::time_t host) {
@@ -35,8 +35,8 @@ DosStamp dos_stamp(std::time_t host) {
     if (year < kFirstDosYear) return {static_cast<uint16_t>(1 << 5 | 1), 0};  // 1-1-1980
     year = std::min(year, kLastDosYear);
     DosStamp stamp;
-    stamp.date = static_cast<uint16_t>((year - kFirstDosYear) << 9 | (utc.tm_mon + 1) << 5 |
-                                       utc.tm_mday);
+    stamp.date =
+        static_cast<uint16_t>((year - kFirstDosYear) << 9 | (utc.tm_mon + 1) << 5 | utc.tm_mday);
     stamp.time = static_cast<uint16_t>(utc.tm_hour << 11 | utc.tm_min << 5 | utc.tm_sec / 2);
     return stamp;
 }

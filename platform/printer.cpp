@@ -22,7 +22,9 @@ constexpr uint8_t kLastColourTextMode = 0x03;
 constexpr int kDefaultRows = 25;
 constexpr uint16_t kPrintersInstalledBit = 1 << 14;  // equipment word bits 14-15: count
 
-bool is_text_mode(uint8_t mode) { return mode <= kLastColourTextMode || mode == kMonoTextMode; }
+bool is_text_mode(uint8_t mode) {
+    return mode <= kLastColourTextMode || mode == kMonoTextMode;
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ Printer::Printer(Machine& machine) : machine_(machine) {
     ints.set_vector(0x17, {seg::Rom, rom::Printer});
 }
 
-Printer::~Printer() { end_job(); }
+Printer::~Printer() {
+    end_job();
+}
 
 void Printer::set_target(PrinterTarget target) {
     end_job();
@@ -74,7 +78,8 @@ bool Printer::open_job() {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (auto& arg : target_.command) argv.push_back(arg.data());
+    for (auto& arg : target_.command)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
     int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -172,8 +177,9 @@ void Printer::print_screen(Regs&) {
         bda::kSegment, static_cast<uint16_t>(bda::CursorPositions +
                                              2 * mem.peek8(bda::kSegment, bda::ActivePage)));
     int columns = mem.peek16(bda::kSegment, bda::VideoColumns);
-    int rows = mem.peek8(bda::kSegment, bda::VideoRows) ? mem.peek8(bda::kSegment, bda::VideoRows) + 1
-                                                        : kDefaultRows;
+    int rows = mem.peek8(bda::kSegment, bda::VideoRows)
+                   ? mem.peek8(bda::kSegment, bda::VideoRows) + 1
+                   : kDefaultRows;
     auto send = [&](uint8_t c) { return (print(c) & kErrorBits) == 0; };
     bool ok = false;
     try {

@@ -34,7 +34,7 @@ struct PrinterTarget {
 };
 
 class Printer {
-public:
+  public:
     // Status bits returned in AH by INT 17h.
     static constexpr uint8_t kTimeout = 0x01;
     static constexpr uint8_t kIoError = 0x08;
@@ -73,7 +73,7 @@ public:
     // Prints one character on LPT1 and returns the status after it, as INT 17h AH=00h does.
     uint8_t print(uint8_t byte);
 
-private:
+  private:
     void services(Regs& regs);      // INT 17h
     void print_screen(Regs& regs);  // INT 5
     uint8_t screen_character(int row, int column);

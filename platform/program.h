@@ -28,7 +28,7 @@ struct ProgramEnd {
 // segment prefix (256 bytes: command tail at 80h, environment segment at 2Ch, handles at 18h)
 // and goes on with the paragraphs it declared for its code and data.
 class Process {
-public:
+  public:
     static constexpr uint16_t kPspParagraphs = 0x10;
 
     Process(Machine& machine, uint16_t psp, uint16_t paragraphs)
@@ -44,14 +44,14 @@ public:
     std::string command_tail() const;
     uint16_t environment() const;
 
-private:
+  private:
     Machine& machine_;
     uint16_t psp_;
     uint16_t paragraphs_;
 };
 
 class Program {
-public:
+  public:
     virtual ~Program() = default;
     // The program's entry. Returning ends the program with that exit code, as function 4Ch
     // does; a std::exception that escapes is a run-time error that ends it too. A program
@@ -63,11 +63,11 @@ using ProgramFactory = std::function<std::unique_ptr<Program>(Machine&)>;
 
 // A program made of one function, for small tools and tests.
 class FunctionProgram : public Program {
-public:
+  public:
     explicit FunctionProgram(std::function<int(Process&)> body) : body_(std::move(body)) {}
     int run(Process& self) override { return body_(self); }
 
-private:
+  private:
     std::function<int(Process&)> body_;
 };
 

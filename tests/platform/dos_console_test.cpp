@@ -10,14 +10,15 @@ namespace {
 using testing::DosFixture;
 
 class DosConsoleTest : public DosFixture {
-public:
+  public:
     DosConsoleTest() : screen(machine) {}
     void type_at(uint64_t tick, std::string text) {
         machine.timeline().at(tick, [text](Machine& m) { m.keyboard().type(text); });
     }
     void type_now(std::string_view text) {
         machine.keyboard().type(text);
-        while (machine.keyboard().has_queued()) machine.poll();
+        while (machine.keyboard().has_queued())
+            machine.poll();
     }
     testing::TeletypeRecorder screen;
 };
@@ -35,7 +36,8 @@ TEST_F(DosConsoleTest, InputWaitsInDosAndOffersTheIdleTimeThroughInt28) {
     EXPECT_EQ(r.al(), 'k');
     EXPECT_GE(machine.ticks(), 50u);
     ASSERT_GE(in_dos_seen.size(), 40u) << "about one idle call per tick";
-    for (uint8_t level : in_dos_seen) EXPECT_EQ(level, 1);
+    for (uint8_t level : in_dos_seen)
+        EXPECT_EQ(level, 1);
     EXPECT_EQ(dos.in_dos(), 0);
 }
 
@@ -43,9 +45,9 @@ TEST_F(DosConsoleTest, CharacterFunctions) {
     struct Case {
         const char* what;
         uint16_t ax;
-        const char* keys;     // typed before the call
-        uint8_t al;           // what comes back
-        const char* echoed;   // what reached the screen
+        const char* keys;    // typed before the call
+        uint8_t al;          // what comes back
+        const char* echoed;  // what reached the screen
     };
     const Case cases[] = {
         {"01h echoes", 0x0100, "a", 'a', "a"},
@@ -60,7 +62,8 @@ TEST_F(DosConsoleTest, CharacterFunctions) {
     };
     for (const auto& c : cases) {
         screen.clear();
-        if (std::string_view(c.what) == "07h gives 0 for an extended key") machine.keyboard().tap("F1");
+        if (std::string_view(c.what) == "07h gives 0 for an extended key")
+            machine.keyboard().tap("F1");
         type_now(c.keys);
         if (c.ax == 0x0C01) type_at(machine.ticks() + 2, "q");
         Regs r = int21(Regs{.ax = c.ax, .dx = uint16_t(c.ax == 0x06FF ? 0xFF : 0)});

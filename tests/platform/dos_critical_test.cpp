@@ -12,12 +12,13 @@ using testing::DosFixture;
 
 // A program's own critical-error handler: it records what DOS told it and answers as told.
 class OwnHandler {
-public:
+  public:
     struct Seen {
         uint8_t ah, al, code, in_dos, error_mode;
         std::string device;
     };
-    OwnHandler(Machine& m, std::function<uint8_t(int call)> answer) : machine_(m), answer_(std::move(answer)) {
+    OwnHandler(Machine& m, std::function<uint8_t(int call)> answer)
+        : machine_(m), answer_(std::move(answer)) {
         hook_ = m.interrupts().place(kAt, [this](Regs& r) {
             Memory& mem = machine_.memory();
             FarPtr in_dos = machine_.dos().in_dos_address();
@@ -30,7 +31,7 @@ public:
     }
     std::vector<Seen> seen;
 
-private:
+  private:
     static constexpr FarPtr kAt{0x8B00, 0x0024};
     Machine& machine_;
     std::function<uint8_t(int)> answer_;
@@ -40,7 +41,7 @@ private:
 constexpr uint8_t kRetry = 1, kAbort = 2, kFail = 3;
 
 class DosCriticalTest : public DosFixture {
-public:
+  public:
     DosCriticalTest() {
         host_write("a/disk.txt", "on the diskette");
         dos.drives().map('A', host("a"), true);

@@ -20,7 +20,7 @@ namespace platform::testing {
 inline constexpr uint16_t kScratch = 0x9000;
 
 class DosFixture : public ::testing::Test {
-public:
+  public:
     DosFixture() {
         static int serial = 0;
         host_ = std::filesystem::temp_directory_path() /
@@ -50,14 +50,16 @@ public:
     // Places bytes in the scratch area and returns where they lie.
     FarPtr put(std::string_view bytes, bool nul = true) {
         FarPtr at{kScratch, next_};
-        for (uint16_t i = 0; i < bytes.size(); ++i) mem.poke8(at + i, static_cast<uint8_t>(bytes[i]));
+        for (uint16_t i = 0; i < bytes.size(); ++i)
+            mem.poke8(at + i, static_cast<uint8_t>(bytes[i]));
         if (nul) mem.poke8(at + static_cast<uint16_t>(bytes.size()), 0);
         next_ = static_cast<uint16_t>(next_ + bytes.size() + 1);
         return at;
     }
     std::string get(FarPtr at, uint16_t length) const {
         std::string s;
-        for (uint16_t i = 0; i < length; ++i) s.push_back(static_cast<char>(mem.peek8(at + i)));
+        for (uint16_t i = 0; i < length; ++i)
+            s.push_back(static_cast<char>(mem.peek8(at + i)));
         return s;
     }
 
@@ -76,7 +78,9 @@ public:
         return int21(r);
     }
     Regs open(std::string_view path, uint8_t mode = 0) { return with_path(0x3D00 | mode, path); }
-    Regs create(std::string_view path, uint16_t attributes = 0) { return with_path(0x3C00, path, attributes); }
+    Regs create(std::string_view path, uint16_t attributes = 0) {
+        return with_path(0x3C00, path, attributes);
+    }
     Regs close(uint16_t handle) {
         Regs r;
         r.ax = 0x3E00;
@@ -129,7 +133,8 @@ public:
         if (r.cf()) return {};
         uint16_t handle = r.ax;
         std::string all, chunk;
-        while (!read(handle, 512, chunk).cf() && !chunk.empty()) all += chunk;
+        while (!read(handle, 512, chunk).cf() && !chunk.empty())
+            all += chunk;
         close(handle);
         return all;
     }
@@ -146,7 +151,7 @@ public:
 
 // Everything the video BIOS is asked to write with the teletype function.
 class TeletypeRecorder {
-public:
+  public:
     explicit TeletypeRecorder(Machine& machine) : machine_(machine) {
         previous_ = machine.interrupts().vector(0x10);
         hook_ = machine.interrupts().place(kAt, [this](Regs& r) {
@@ -159,7 +164,7 @@ public:
     const std::string& text() const { return text_; }
     void clear() { text_.clear(); }
 
-private:
+  private:
     static constexpr FarPtr kAt{0x8F00, 0x0010};
     Machine& machine_;
     FarPtr previous_;

@@ -17,7 +17,7 @@ struct Mcb {
 };
 
 class DosMemoryTest : public DosFixture {
-public:
+  public:
     // Walks the chain as a memory scanner would, checking that it covers the arena exactly.
     std::vector<Mcb> chain() {
         std::vector<Mcb> blocks;
@@ -26,7 +26,8 @@ public:
             char signature = static_cast<char>(mem.peek8(static_cast<uint16_t>(at), 0));
             EXPECT_TRUE(signature == 'M' || signature == 'Z') << "control block at " << at;
             uint16_t size = mem.peek16(static_cast<uint16_t>(at), 3);
-            blocks.push_back({static_cast<uint16_t>(at + 1), signature, mem.peek16(static_cast<uint16_t>(at), 1), size});
+            blocks.push_back({static_cast<uint16_t>(at + 1), signature,
+                              mem.peek16(static_cast<uint16_t>(at), 1), size});
             at += size + 1u;
             if (signature != 'M') break;
         }
@@ -35,7 +36,9 @@ public:
     }
     Regs allocate(uint16_t paragraphs) { return int21(Regs{.ax = 0x4800, .bx = paragraphs}); }
     Regs release(uint16_t segment) { return int21(Regs{.ax = 0x4900, .es = segment}); }
-    Regs resize(uint16_t segment, uint16_t paragraphs) { return int21(Regs{.ax = 0x4A00, .bx = paragraphs, .es = segment}); }
+    Regs resize(uint16_t segment, uint16_t paragraphs) {
+        return int21(Regs{.ax = 0x4A00, .bx = paragraphs, .es = segment});
+    }
 
     static constexpr uint16_t kArena = seg::EndOfRam - seg::FirstFree - 1;
 };
@@ -52,18 +55,20 @@ TEST_F(DosMemoryTest, AllocateResizeAndFreeKeepTheChainWhole) {
     ASSERT_FALSE(b.cf());
     EXPECT_EQ(a.ax, first);
     EXPECT_EQ(b.ax, first + 0x101);
-    EXPECT_EQ(chain(), (std::vector<Mcb>{{first, 'M', kRootPsp, 0x100},
-                                         {uint16_t(first + 0x101), 'M', kRootPsp, 0x20},
-                                         {uint16_t(first + 0x122), 'Z', 0, uint16_t(kArena - 0x122)}}));
+    EXPECT_EQ(chain(),
+              (std::vector<Mcb>{{first, 'M', kRootPsp, 0x100},
+                                {uint16_t(first + 0x101), 'M', kRootPsp, 0x20},
+                                {uint16_t(first + 0x122), 'Z', 0, uint16_t(kArena - 0x122)}}));
 
     // Shrinking leaves a free block behind; growing takes it back, and more from the end.
     ASSERT_FALSE(resize(a.ax, 0x80).cf());
     EXPECT_EQ(chain()[1], (Mcb{uint16_t(first + 0x81), 'M', 0, 0x7F}));
     ASSERT_FALSE(resize(a.ax, 0x100).cf());
     ASSERT_FALSE(resize(b.ax, 0x1000).cf());
-    EXPECT_EQ(chain(), (std::vector<Mcb>{{first, 'M', kRootPsp, 0x100},
-                                         {uint16_t(first + 0x101), 'M', kRootPsp, 0x1000},
-                                         {uint16_t(first + 0x1102), 'Z', 0, uint16_t(kArena - 0x1102)}}));
+    EXPECT_EQ(chain(),
+              (std::vector<Mcb>{{first, 'M', kRootPsp, 0x100},
+                                {uint16_t(first + 0x101), 'M', kRootPsp, 0x1000},
+                                {uint16_t(first + 0x1102), 'Z', 0, uint16_t(kArena - 0x1102)}}));
 
     // Freed neighbours merge again, so the whole arena can be had once more.
     ASSERT_FALSE(release(a.ax).cf());

@@ -12,11 +12,10 @@ namespace {
 using testing::DosFixture;
 
 class DosProcessTest : public DosFixture {
-public:
+  public:
     void program(std::string name, std::function<int(Process&)> body, uint16_t paragraphs = 0x40) {
-        dos.register_program(std::move(name), paragraphs, [body](Machine&) {
-            return std::make_unique<FunctionProgram>(body);
-        });
+        dos.register_program(std::move(name), paragraphs,
+                             [body](Machine&) { return std::make_unique<FunctionProgram>(body); });
     }
     // EXEC through INT 21h from inside a program, with a command tail.
     Regs exec(std::string_view name, std::string_view tail) {
@@ -27,7 +26,11 @@ public:
         FarPtr block = put(std::string(14, '\0'), false);
         mem.poke16(block + 2, text.offset);
         mem.poke16(block + 4, text.segment);
-        return int21(Regs{.ax = 0x4B00, .bx = block.offset, .dx = file.offset, .ds = file.segment, .es = block.segment});
+        return int21(Regs{.ax = 0x4B00,
+                          .bx = block.offset,
+                          .dx = file.offset,
+                          .ds = file.segment,
+                          .es = block.segment});
     }
     std::vector<std::string> environment(uint16_t segment) {
         std::vector<std::string> strings;
@@ -54,18 +57,22 @@ TEST_F(DosProcessTest, ExecBuildsTheProgramSegmentPrefix) {
         FarPtr dta;
         std::vector<std::string> environment;
     } seen;
-    program("SHOWPSP", [&](Process& self) {
-        seen.psp = self.psp();
-        seen.image = self.image();
-        seen.paragraphs = self.paragraphs();
-        seen.current = int21(Regs{.ax = 0x6200}).bx;
-        Regs dta = int21(Regs{.ax = 0x2F00});
-        seen.dta = {dta.es, dta.bx};
-        for (uint16_t i = 0; i < 0x100; ++i) seen.psp_bytes.push_back(mem.peek8(self.psp(), i));
-        seen.tail = self.command_tail();
-        seen.environment = environment(self.environment());
-        return 0;
-    }, 0x123);
+    program(
+        "SHOWPSP",
+        [&](Process& self) {
+            seen.psp = self.psp();
+            seen.image = self.image();
+            seen.paragraphs = self.paragraphs();
+            seen.current = int21(Regs{.ax = 0x6200}).bx;
+            Regs dta = int21(Regs{.ax = 0x2F00});
+            seen.dta = {dta.es, dta.bx};
+            for (uint16_t i = 0; i < 0x100; ++i)
+                seen.psp_bytes.push_back(mem.peek8(self.psp(), i));
+            seen.tail = self.command_tail();
+            seen.environment = environment(self.environment());
+            return 0;
+        },
+        0x123);
     ASSERT_FALSE(with_path(0x3900, "BIN").cf());
     ASSERT_FALSE(with_path(0x3B00, "BIN").cf());
     RunResult result = dos.run("showpsp", " one two");
@@ -79,7 +86,7 @@ TEST_F(DosProcessTest, ExecBuildsTheProgramSegmentPrefix) {
     EXPECT_EQ(p[0x01], 0x20);
     EXPECT_EQ(p[0x02] | p[0x03] << 8, seen.psp + 0x133);  // the top of its memory
     EXPECT_EQ(p[0x16] | p[0x17] << 8, kRootPsp);          // its parent
-    for (int h = 0; h < 5; ++h)                            // the standard handles, inherited
+    for (int h = 0; h < 5; ++h)                           // the standard handles, inherited
         EXPECT_EQ(p[0x18 + h], mem.peek8(kRootPsp, static_cast<uint16_t>(0x18 + h))) << h;
     EXPECT_EQ(p[0x18 + 5], 0xFF);
     EXPECT_EQ(p[0x80], 8);
@@ -87,7 +94,8 @@ TEST_F(DosProcessTest, ExecBuildsTheProgramSegmentPrefix) {
     EXPECT_EQ(p[0x89], '\r');
     EXPECT_EQ(seen.tail, " one two");
     EXPECT_EQ(seen.dta, (FarPtr{seen.psp, 0x80}));
-    EXPECT_EQ(seen.environment, (std::vector<std::string>{"COMSPEC=C:\\COMMAND.COM", "C:\\BIN\\SHOWPSP.EXE"}));
+    EXPECT_EQ(seen.environment,
+              (std::vector<std::string>{"COMSPEC=C:\\COMMAND.COM", "C:\\BIN\\SHOWPSP.EXE"}));
 
     // Afterwards the parent's PSP and DTA are back and every paragraph is free again.
     EXPECT_EQ(dos.current_psp(), kRootPsp);
@@ -103,8 +111,9 @@ TEST_F(DosProcessTest, ExecFindsProgramsByNameAndReportsTheReturnCode) {
     };
     std::vector<std::pair<uint16_t, uint16_t>> outcomes;  // error, 4Dh
     program("PARENT", [&](Process&) {
-        for (const Case& c : {Case{"CHILD", 0}, Case{"child.com", 0}, Case{"C:\\ANY\\DIR\\Child.Exe", 0},
-                              Case{"CHILD.BAT", dos_error::FileNotFound}, Case{"NOPE", dos_error::FileNotFound}}) {
+        for (const Case& c :
+             {Case{"CHILD", 0}, Case{"child.com", 0}, Case{"C:\\ANY\\DIR\\Child.Exe", 0},
+              Case{"CHILD.BAT", dos_error::FileNotFound}, Case{"NOPE", dos_error::FileNotFound}}) {
             Regs r = exec(c.name, "abc");
             EXPECT_EQ(r.cf() ? r.ax : 0, c.error) << c.name;
             outcomes.push_back({r.cf() ? r.ax : 0, int21(Regs{.ax = 0x4D00}).ax});
@@ -130,12 +139,25 @@ TEST_F(DosProcessTest, EveryWayOfEndingUnwindsToExec) {
     };
     const Case cases[] = {
         {"return", [](auto&) { return 5; }, 5},
-        {"function 4Ch", [](auto& t) { t.int21(Regs{.ax = 0x4C09}); return 1; }, 9},
-        {"INT 20h", [](auto& t) { Regs r; t.machine.int86(0x20, r); return 1; }, 0},
-        {"a run-time error", [](auto&) -> int { throw std::runtime_error("Subscript out of range"); }, 0xFF},
+        {"function 4Ch",
+         [](auto& t) {
+             t.int21(Regs{.ax = 0x4C09});
+             return 1;
+         },
+         9},
+        {"INT 20h",
+         [](auto& t) {
+             Regs r;
+             t.machine.int86(0x20, r);
+             return 1;
+         },
+         0},
+        {"a run-time error",
+         [](auto&) -> int { throw std::runtime_error("Subscript out of range"); }, 0xFF},
         {"4Ch from deep inside interrupt handlers",
          [](auto& t) {
-             auto hook = t.machine.interrupts().place({0x8D00, 0}, [&](Regs&) { t.int21(Regs{.ax = 0x4C04}); });
+             auto hook = t.machine.interrupts().place({0x8D00, 0},
+                                                      [&](Regs&) { t.int21(Regs{.ax = 0x4C04}); });
              t.machine.interrupts().set_vector(0x60, {0x8D00, 0});
              Regs r;
              t.machine.int86(0x60, r);
@@ -208,7 +230,8 @@ TEST_F(DosProcessTest, ChildrenInheritHandlesUnlessOpenedPrivately) {
 }
 
 TEST_F(DosProcessTest, NotEnoughMemoryToStart) {
-    program("HUGE", [](Process&) { return 0; }, 0xA000);
+    program(
+        "HUGE", [](Process&) { return 0; }, 0xA000);
     EXPECT_EQ(dos.run("HUGE").error, dos_error::InsufficientMemory);
     EXPECT_TRUE(arena_is_free()) << "the environment copy is given back too";
 }

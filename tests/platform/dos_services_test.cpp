@@ -73,8 +73,10 @@ TEST_F(DosServicesTest, ExtendedErrorIsKeptUntilTheNextErrorAndCanBePutBack) {
 
     // The saved block goes back with function 5D0Ah: AX BX CX DX SI DI DS ES, then 3 words.
     FarPtr block = put(std::string(22, '\0'), false);
-    const uint16_t words[] = {saved.ax, saved.bx, saved.cx, saved.dx, saved.si, saved.di, saved.ds, saved.es};
-    for (uint16_t i = 0; i < 8; ++i) mem.poke16(block + static_cast<uint16_t>(2 * i), words[i]);
+    const uint16_t words[] = {saved.ax, saved.bx, saved.cx, saved.dx,
+                              saved.si, saved.di, saved.ds, saved.es};
+    for (uint16_t i = 0; i < 8; ++i)
+        mem.poke16(block + static_cast<uint16_t>(2 * i), words[i]);
     EXPECT_FALSE(int21(Regs{.ax = 0x5D0A, .dx = block.offset, .ds = block.segment}).cf());
     Regs back = int21(Regs{.ax = 0x5900});
     EXPECT_EQ(back.ax, saved.ax);
@@ -102,15 +104,14 @@ TEST_F(DosServicesTest, DateAndTimeComeFromTheMachineClock) {
     };
     const Case sets[] = {
         {0x2B00, 1992, 2 << 8 | 29, 0x00},  // 29 February of a leap year
-        {0x2B00, 1993, 2 << 8 | 29, 0xFF},
-        {0x2B00, 1979, 0x0101, 0xFF},
-        {0x2B00, 1992, 0x0D01, 0xFF},
-        {0x2D00, 0x0C1E, 0x0300, 0x00},  // 12:30:03.00
-        {0x2D00, 0x183B, 0x0000, 0xFF},  // hour 24
-        {0x2D00, 0x0C1E, 0x3C00, 0xFF},  // second 60
+        {0x2B00, 1993, 2 << 8 | 29, 0xFF}, {0x2B00, 1979, 0x0101, 0xFF},
+        {0x2B00, 1992, 0x0D01, 0xFF},      {0x2D00, 0x0C1E, 0x0300, 0x00},  // 12:30:03.00
+        {0x2D00, 0x183B, 0x0000, 0xFF},                                     // hour 24
+        {0x2D00, 0x0C1E, 0x3C00, 0xFF},                                     // second 60
     };
     for (const auto& c : sets)
-        EXPECT_EQ(int21(Regs{.ax = c.ax, .cx = c.cx, .dx = c.dx}).al(), c.al) << std::hex << c.ax << " " << c.cx << " " << c.dx;
+        EXPECT_EQ(int21(Regs{.ax = c.ax, .cx = c.cx, .dx = c.dx}).al(), c.al)
+            << std::hex << c.ax << " " << c.cx << " " << c.dx;
     EXPECT_EQ(machine.clock().date(), (Date{1992, 2, 29}));
     EXPECT_EQ(int21(Regs{.ax = 0x2C00}).cx, 0x0C1E);  // 12:30, to within the tick
 }

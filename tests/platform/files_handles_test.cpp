@@ -13,7 +13,7 @@ namespace {
 using testing::DosFixture;
 
 class FilesHandlesTest : public DosFixture {
-protected:
+  protected:
     FilesHandlesTest() {
         host_write("c/data.txt", "0123456789");
         host_write("c/dir/inner.txt", "inner");
@@ -35,16 +35,25 @@ TEST_F(FilesHandlesTest, FailuresGiveTheDosErrorCodes) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"open a missing file", [](auto& t) { return t.open("NOPE.TXT"); }, dos_error::FileNotFound},
-        {"open in a missing directory", [](auto& t) { return t.open("\\NOPE\\X.TXT"); }, dos_error::PathNotFound},
+        {"open a missing file", [](auto& t) { return t.open("NOPE.TXT"); },
+         dos_error::FileNotFound},
+        {"open in a missing directory", [](auto& t) { return t.open("\\NOPE\\X.TXT"); },
+         dos_error::PathNotFound},
         {"open a directory", [](auto& t) { return t.open("DIR", 0); }, dos_error::AccessDenied},
-        {"open with access mode 3", [](auto& t) { return t.open("DATA.TXT", 3); }, dos_error::InvalidAccess},
-        {"open a read-only file to write", [](auto& t) { return t.open("LOCKED.TXT", 2); }, dos_error::AccessDenied},
-        {"create over a read-only file", [](auto& t) { return t.create("LOCKED.TXT"); }, dos_error::AccessDenied},
-        {"create in a missing directory", [](auto& t) { return t.create("\\NOPE\\X.TXT"); }, dos_error::PathNotFound},
-        {"create with a wildcard", [](auto& t) { return t.create("A*.TXT"); }, dos_error::PathNotFound},
-        {"create a directory entry", [](auto& t) { return t.create("NEW", 0x10); }, dos_error::AccessDenied},
-        {"close a handle never opened", [](auto& t) { return t.close(9); }, dos_error::InvalidHandle},
+        {"open with access mode 3", [](auto& t) { return t.open("DATA.TXT", 3); },
+         dos_error::InvalidAccess},
+        {"open a read-only file to write", [](auto& t) { return t.open("LOCKED.TXT", 2); },
+         dos_error::AccessDenied},
+        {"create over a read-only file", [](auto& t) { return t.create("LOCKED.TXT"); },
+         dos_error::AccessDenied},
+        {"create in a missing directory", [](auto& t) { return t.create("\\NOPE\\X.TXT"); },
+         dos_error::PathNotFound},
+        {"create with a wildcard", [](auto& t) { return t.create("A*.TXT"); },
+         dos_error::PathNotFound},
+        {"create a directory entry", [](auto& t) { return t.create("NEW", 0x10); },
+         dos_error::AccessDenied},
+        {"close a handle never opened", [](auto& t) { return t.close(9); },
+         dos_error::InvalidHandle},
         {"close handle 20", [](auto& t) { return t.close(20); }, dos_error::InvalidHandle},
         {"read a write-only handle",
          [](auto& t) {
@@ -52,23 +61,43 @@ TEST_F(FilesHandlesTest, FailuresGiveTheDosErrorCodes) {
              return t.read(t.open("DATA.TXT", 1).ax, 1, s);
          },
          dos_error::AccessDenied},
-        {"write a read-only handle", [](auto& t) { return t.write(t.open("DATA.TXT", 0).ax, "x"); }, dos_error::AccessDenied},
-        {"seek with method 3", [](auto& t) { return t.seek(t.open("DATA.TXT").ax, 3, 0); }, dos_error::InvalidFunction},
-        {"delete a missing file", [](auto& t) { return t.with_path(0x4100, "NOPE.TXT"); }, dos_error::FileNotFound},
-        {"delete a directory", [](auto& t) { return t.with_path(0x4100, "DIR"); }, dos_error::AccessDenied},
-        {"delete a read-only file", [](auto& t) { return t.with_path(0x4100, "LOCKED.TXT"); }, dos_error::AccessDenied},
-        {"make a directory that exists", [](auto& t) { return t.with_path(0x3900, "DIR"); }, dos_error::AccessDenied},
-        {"make a directory in a missing one", [](auto& t) { return t.with_path(0x3900, "\\NO\\NEW"); }, dos_error::PathNotFound},
-        {"remove a directory that holds files", [](auto& t) { return t.with_path(0x3A00, "DIR"); }, dos_error::AccessDenied},
-        {"remove the root", [](auto& t) { return t.with_path(0x3A00, "\\"); }, dos_error::AccessDenied},
-        {"remove a missing directory", [](auto& t) { return t.with_path(0x3A00, "\\NODIR"); }, dos_error::PathNotFound},
-        {"change to a file", [](auto& t) { return t.with_path(0x3B00, "DATA.TXT"); }, dos_error::PathNotFound},
-        {"find what is not there", [](auto& t) { return t.with_path(0x4E00, "*.XYZ"); }, dos_error::NoMoreFiles},
-        {"find in a missing directory", [](auto& t) { return t.with_path(0x4E00, "\\NO\\*.*"); }, dos_error::PathNotFound},
-        {"find next without find first", [](auto& t) { return t.int21(Regs{.ax = 0x4F00}); }, dos_error::NoMoreFiles},
-        {"attributes of a missing file", [](auto& t) { return t.with_path(0x4300, "NOPE.TXT"); }, dos_error::FileNotFound},
-        {"current directory of drive Q", [](auto& t) { return t.int21(Regs{.ax = 0x4700, .dx = 17, .si = 0, .ds = testing::kScratch}); }, dos_error::InvalidDrive},
-        {"an unknown function", [](auto& t) { return t.int21(Regs{.ax = 0x7300}); }, dos_error::InvalidFunction},
+        {"write a read-only handle", [](auto& t) { return t.write(t.open("DATA.TXT", 0).ax, "x"); },
+         dos_error::AccessDenied},
+        {"seek with method 3", [](auto& t) { return t.seek(t.open("DATA.TXT").ax, 3, 0); },
+         dos_error::InvalidFunction},
+        {"delete a missing file", [](auto& t) { return t.with_path(0x4100, "NOPE.TXT"); },
+         dos_error::FileNotFound},
+        {"delete a directory", [](auto& t) { return t.with_path(0x4100, "DIR"); },
+         dos_error::AccessDenied},
+        {"delete a read-only file", [](auto& t) { return t.with_path(0x4100, "LOCKED.TXT"); },
+         dos_error::AccessDenied},
+        {"make a directory that exists", [](auto& t) { return t.with_path(0x3900, "DIR"); },
+         dos_error::AccessDenied},
+        {"make a directory in a missing one",
+         [](auto& t) { return t.with_path(0x3900, "\\NO\\NEW"); }, dos_error::PathNotFound},
+        {"remove a directory that holds files", [](auto& t) { return t.with_path(0x3A00, "DIR"); },
+         dos_error::AccessDenied},
+        {"remove the root", [](auto& t) { return t.with_path(0x3A00, "\\"); },
+         dos_error::AccessDenied},
+        {"remove a missing directory", [](auto& t) { return t.with_path(0x3A00, "\\NODIR"); },
+         dos_error::PathNotFound},
+        {"change to a file", [](auto& t) { return t.with_path(0x3B00, "DATA.TXT"); },
+         dos_error::PathNotFound},
+        {"find what is not there", [](auto& t) { return t.with_path(0x4E00, "*.XYZ"); },
+         dos_error::NoMoreFiles},
+        {"find in a missing directory", [](auto& t) { return t.with_path(0x4E00, "\\NO\\*.*"); },
+         dos_error::PathNotFound},
+        {"find next without find first", [](auto& t) { return t.int21(Regs{.ax = 0x4F00}); },
+         dos_error::NoMoreFiles},
+        {"attributes of a missing file", [](auto& t) { return t.with_path(0x4300, "NOPE.TXT"); },
+         dos_error::FileNotFound},
+        {"current directory of drive Q",
+         [](auto& t) {
+             return t.int21(Regs{.ax = 0x4700, .dx = 17, .si = 0, .ds = testing::kScratch});
+         },
+         dos_error::InvalidDrive},
+        {"an unknown function", [](auto& t) { return t.int21(Regs{.ax = 0x7300}); },
+         dos_error::InvalidFunction},
     };
     for (const auto& c : cases) {
         Regs r = c.call(*this);
@@ -98,7 +127,11 @@ TEST_F(FilesHandlesTest, RenameErrors) {
     for (const auto& c : cases) {
         FarPtr to = put(c.to);
         FarPtr from = put(c.from);
-        Regs r = int21(Regs{.ax = 0x5600, .dx = from.offset, .di = to.offset, .ds = from.segment, .es = to.segment});
+        Regs r = int21(Regs{.ax = 0x5600,
+                            .dx = from.offset,
+                            .di = to.offset,
+                            .ds = from.segment,
+                            .es = to.segment});
         EXPECT_EQ(r.cf() ? r.ax : 0, c.error) << c.from << " -> " << c.to;
         reset_scratch();
     }
@@ -110,17 +143,17 @@ TEST_F(FilesHandlesTest, ReadWriteAndSeekMoveOneFilePointer) {
     std::string text;
     EXPECT_EQ(read(h, 4, text).ax, 4);
     EXPECT_EQ(text, "0123");
-    EXPECT_EQ(write(h, "ab").ax, 2);          // at 4
+    EXPECT_EQ(write(h, "ab").ax, 2);  // at 4
     Regs end = seek(h, 2, 0);
     EXPECT_EQ(uint32_t{end.dx} << 16 | end.ax, 10u);
-    EXPECT_EQ(seek(h, 1, -3).ax, 7);          // back from here
-    EXPECT_EQ(read(h, 100, text).ax, 3);      // a short read at the end
+    EXPECT_EQ(seek(h, 1, -3).ax, 7);      // back from here
+    EXPECT_EQ(read(h, 100, text).ax, 3);  // a short read at the end
     EXPECT_EQ(text, "789");
-    EXPECT_EQ(read(h, 100, text).ax, 0);      // nothing past it
+    EXPECT_EQ(read(h, 100, text).ax, 0);  // nothing past it
     seek(h, 0, 14);
-    EXPECT_EQ(write(h, "!").ax, 1);           // past the end: the gap is filled
+    EXPECT_EQ(write(h, "!").ax, 1);  // past the end: the gap is filled
     seek(h, 0, 8);
-    EXPECT_EQ(write(h, "").ax, 0);            // a write of nothing cuts the file here
+    EXPECT_EQ(write(h, "").ax, 0);  // a write of nothing cuts the file here
     close(h);
     EXPECT_EQ(host_read("c/data.txt"), "0123ab67");
 }
@@ -188,13 +221,19 @@ TEST_F(FilesHandlesTest, SearchListsEntriesWithTheirAttributes) {
     };
     auto search = [&](std::string_view pattern, uint16_t attributes) {
         std::vector<Found> found;
-        for (Regs r = with_path(0x4E00, pattern, attributes); !r.cf(); r = int21(Regs{.ax = 0x4F00}))
-            found.push_back({mem.string_at(dta + 30, 13), mem.peek8(dta + 21), mem.peek32(dta.segment, dta.offset + 26)});
+        for (Regs r = with_path(0x4E00, pattern, attributes); !r.cf();
+             r = int21(Regs{.ax = 0x4F00}))
+            found.push_back({mem.string_at(dta + 30, 13), mem.peek8(dta + 21),
+                             mem.peek32(dta.segment, dta.offset + 26)});
         return found;
     };
-    EXPECT_EQ(search("DIR\\*.*", 0), (std::vector<Found>{{"B.DOC", 0x20, 5}, {"INNER.TXT", 0x20, 5}}));
-    EXPECT_EQ(search("DIR\\*.*", 0x10),
-              (std::vector<Found>{{".", 0x10, 0}, {"..", 0x10, 0}, {"B.DOC", 0x20, 5}, {"INNER.TXT", 0x20, 5}, {"SUB", 0x10, 0}}));
+    EXPECT_EQ(search("DIR\\*.*", 0),
+              (std::vector<Found>{{"B.DOC", 0x20, 5}, {"INNER.TXT", 0x20, 5}}));
+    EXPECT_EQ(search("DIR\\*.*", 0x10), (std::vector<Found>{{".", 0x10, 0},
+                                                            {"..", 0x10, 0},
+                                                            {"B.DOC", 0x20, 5},
+                                                            {"INNER.TXT", 0x20, 5},
+                                                            {"SUB", 0x10, 0}}));
     EXPECT_EQ(search("dir\\?NNER.*", 0), (std::vector<Found>{{"INNER.TXT", 0x20, 5}}));
     EXPECT_EQ(search("*", 0x10), (std::vector<Found>{{"DIR", 0x10, 0}}));  // no extension only
     EXPECT_EQ(search("LOCKED.TXT", 0), (std::vector<Found>{{"LOCKED.TXT", 0x21, 6}}));
@@ -246,7 +285,8 @@ TEST_F(FilesHandlesTest, ALargeFileIsCopiedAndReadQuickly) {
     // The host's page cache in memory, where there is one, so that the time measured is the
     // machine's and not the host disk's.
     std::filesystem::path shm = "/dev/shm";
-    std::filesystem::path place = std::filesystem::is_directory(shm) ? shm / host_.filename() : host("e");
+    std::filesystem::path place =
+        std::filesystem::is_directory(shm) ? shm / host_.filename() : host("e");
     std::filesystem::create_directories(place);
     struct Cleanup {
         std::filesystem::path p;
@@ -257,7 +297,8 @@ TEST_F(FilesHandlesTest, ALargeFileIsCopiedAndReadQuickly) {
     {
         std::ofstream big(place / "big.dat", std::ios::binary);
         std::string block(1 << 20, 'x');
-        for (std::size_t i = 0; i < kBytes / block.size(); ++i) big << block;
+        for (std::size_t i = 0; i < kBytes / block.size(); ++i)
+            big << block;
     }
     auto start = std::chrono::steady_clock::now();
     uint16_t in = open_ok("E:BIG.DAT");
@@ -273,7 +314,8 @@ TEST_F(FilesHandlesTest, ALargeFileIsCopiedAndReadQuickly) {
     }
     close(in);
     close(out);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(copied, kBytes);
     EXPECT_EQ(std::filesystem::file_size(place / "COPY.DAT"), kBytes);
     RecordProperty("host_seconds", std::to_string(seconds));

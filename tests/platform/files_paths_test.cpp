@@ -10,7 +10,7 @@ namespace {
 using testing::DosFixture;
 
 class FilesPathsTest : public DosFixture {
-protected:
+  protected:
     FilesPathsTest() {
         host_write("c/dvan/Notes.doc", "notes");
         host_write("c/Mixed/lower.txt", "lower");
@@ -33,14 +33,14 @@ TEST_F(FilesPathsTest, ResolvesCaseBlindComponentByComponent) {
         {"dvan/Notes.Doc", 0, "notes"},
         {"\\DVAN\\..\\DVAN\\.\\NOTES.DOC", 0, "notes"},
         {"C:MIXED\\LOWER.TXT", 0, "lower"},
-        {"\\DVAN\\NOTES.DOCX", 0, "notes"},       // DOS cuts the extension to three
+        {"\\DVAN\\NOTES.DOCX", 0, "notes"},                  // DOS cuts the extension to three
         {"\\TOOLONGNAME.TXT", dos_error::FileNotFound, ""},  // cut to TOOLONGN.TXT, not there
         {"\\TWO.DOTS.TXT", dos_error::FileNotFound, ""},
         {"\\WITH SPACE.TXT", dos_error::FileNotFound, ""},
         {"\\NOPE\\NOTES.DOC", dos_error::PathNotFound, ""},
         {"\\DVAN\\NOTES.DOC\\X", dos_error::PathNotFound, ""},
         {"Q:\\DVAN\\NOTES.DOC", dos_error::PathNotFound, ""},  // no such drive
-        {"\\DVAN", dos_error::AccessDenied, ""},                 // a directory
+        {"\\DVAN", dos_error::AccessDenied, ""},               // a directory
     };
     for (const auto& c : cases) {
         uint16_t error = 0;
@@ -108,7 +108,7 @@ TEST_F(FilesPathsTest, ConsoleDeviceWritesThroughTheVideoBios) {
 
 // Every drive keeps its programs inside its own host directory.
 class FilesConfinementTest : public DosFixture, public ::testing::WithParamInterface<char> {
-protected:
+  protected:
     FilesConfinementTest() {
         host_write("outside/secret.txt", "secret");
         host_write("a/inside.txt", "inside");
@@ -123,7 +123,9 @@ protected:
         std::filesystem::create_symlink(host("outside/new.txt"), host(root + "/dangle.txt"));
         std::filesystem::create_symlink(host(root + "/inside.txt"), host(root + "/sub/near.txt"));
     }
-    std::string drive(std::string_view path) const { return std::string(1, GetParam()) + ":" + std::string(path); }
+    std::string drive(std::string_view path) const {
+        return std::string(1, GetParam()) + ":" + std::string(path);
+    }
 };
 
 TEST_P(FilesConfinementTest, NoPathLeavesTheDrive) {

@@ -10,7 +10,7 @@ namespace {
 using testing::DosFixture;
 
 class PrinterTest : public DosFixture {
-public:
+  public:
     PrinterTest() { machine.printer().set_target(PrinterTarget::to_file(host("printed.txt"))); }
     uint8_t print(uint8_t c) {
         Regs r{.ax = c, .dx = 0};
@@ -43,9 +43,11 @@ TEST_F(PrinterTest, ACommandTargetGetsTheJobOnItsInputWithoutAShell) {
     // file name.
     auto out = host("out 'quoted'.txt");
     machine.printer().set_target(PrinterTarget::to_command({"tee", "-a", out.string()}));
-    for (char c : std::string("job one\n")) print(static_cast<uint8_t>(c));
+    for (char c : std::string("job one\n"))
+        print(static_cast<uint8_t>(c));
     machine.printer().end_job();
-    for (char c : std::string("job two\n")) print(static_cast<uint8_t>(c));
+    for (char c : std::string("job two\n"))
+        print(static_cast<uint8_t>(c));
     machine.printer().end_job();
     EXPECT_EQ(host_read("out 'quoted'.txt"), "job one\njob two\n");
 
@@ -107,7 +109,7 @@ TEST_F(PrinterTest, TheDefaultHandlerAsksAboutTheDevice) {
 }
 
 class PrintScreenTest : public PrinterTest {
-public:
+  public:
     PrintScreenTest() {
         mem.poke8(bda::kSegment, bda::VideoMode, 3);
         mem.poke16(bda::kSegment, bda::VideoColumns, 80);
@@ -117,7 +119,8 @@ public:
             std::string text = "row " + std::to_string(row);
             text.resize(80, ' ');
             for (uint16_t col = 0; col < 80; ++col) {
-                mem.poke8(seg::ColourText, static_cast<uint16_t>((row * 80 + col) * 2), static_cast<uint8_t>(text[col]));
+                mem.poke8(seg::ColourText, static_cast<uint16_t>((row * 80 + col) * 2),
+                          static_cast<uint8_t>(text[col]));
                 mem.poke8(seg::ColourText, static_cast<uint16_t>((row * 80 + col) * 2 + 1), 0x1F);
             }
             expected += text + "\r\n";
@@ -140,7 +143,8 @@ TEST_F(PrintScreenTest, CopiesTheTextScreenWhileTicksSeeItInProgress) {
     EXPECT_EQ(status(), Printer::kPrintScreenDone);
     EXPECT_EQ(host_read("printed.txt"), expected);
     ASSERT_FALSE(during.empty()) << "printing takes time";
-    for (uint8_t s : during) EXPECT_EQ(s, Printer::kPrintScreenBusy);
+    for (uint8_t s : during)
+        EXPECT_EQ(s, Printer::kPrintScreenBusy);
 
     // A print-screen asked for while one runs is not started again.
     mem.poke8(seg::PrintScreenStatus, 0, Printer::kPrintScreenBusy);
