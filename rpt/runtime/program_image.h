@@ -27,8 +27,6 @@ inline constexpr uint16_t kPspParagraphs = 0x10;
 inline constexpr uint16_t kCodeParagraphs = (code::End + 15) / 16;
 inline constexpr uint16_t kDataParagraphs = (data::End + 15) / 16;
 inline constexpr uint16_t kImageParagraphs = kPspParagraphs + kCodeParagraphs + kDataParagraphs;
-// The command tail in the PSP: a length byte, the characters and a carriage return.
-inline constexpr uint16_t kCommandTail = 0x80;
 
 struct ProgramSegments {
     uint16_t psp = 0;

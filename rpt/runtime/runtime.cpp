@@ -15,8 +15,7 @@ Runtime::Runtime(platform::Machine& machine, const ProgramSegments& segments)
       sound(machine),
       critical_errors(machine, segments),
       files(machine, segments, critical_errors),
-      machine_(machine),
-      segments_(segments) {}
+      machine_(machine) {}
 
 void Runtime::EndProgram(uint8_t status) {
     files.CloseAll();

@@ -21,7 +21,6 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     platform::Machine& machine() { return machine_; }
-    const ProgramSegments& segments() const { return segments_; }
 
     // Closes every file and ends the program through DOS (INT 21h AH=4Ch).
     [[noreturn]] void EndProgram(uint8_t status);
@@ -34,7 +33,6 @@ public:
 
 private:
     platform::Machine& machine_;
-    ProgramSegments segments_;
 };
 
 }  // namespace rpt

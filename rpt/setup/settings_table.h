@@ -55,7 +55,6 @@ struct Setting {
 
 struct SettingsTable {
     static constexpr int kEntries = 29;
-    static constexpr int kLabelLength = 24;
     // The settings file's line: the slots of all entries.
     static constexpr int kRecordLength = 276;
 

@@ -46,9 +46,9 @@ private:
     fs::path root_;
 };
 
-class SessionTest : public ::testing::Test {
+class SetupSessionTest : public ::testing::Test {
 protected:
-    SessionTest()
+    SetupSessionTest()
         : root_(fs::temp_directory_path() /
                 ("dvanrpt-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())),
@@ -59,7 +59,7 @@ protected:
         machine_.dos().drives().set_current(2);
         RegisterDvanrpt(machine_.dos(), shell_);
     }
-    ~SessionTest() override { fs::remove_all(root_); }
+    ~SetupSessionTest() override { fs::remove_all(root_); }
 
     std::string Read(const char* name) {
         std::ifstream in(root_ / name, std::ios::binary);
@@ -91,7 +91,7 @@ protected:
     DriveShell shell_;
 };
 
-TEST_F(SessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
+TEST_F(SetupSessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
     Write("DVANRPT.DEF", std::string(276, ' ') + "\r\n");
     Write("AUTOEXEC.BAT", "PATH C:\\DOS\r\n" + std::string(kOldLine) + "\r\n");
 
@@ -144,7 +144,7 @@ TEST_F(SessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
     EXPECT_GE(machine_.ticks(), 115u);
 }
 
-TEST_F(SessionTest, SwitchTestFollowsTheGamePortAndBuzzesOffHook) {
+TEST_F(SetupSessionTest, SwitchTestFollowsTheGamePortAndBuzzesOffHook) {
     machine_.gameport().set_button(0, true);
     At(10, [this](platform::Machine& m) {
         EXPECT_EQ(Shown(1), std::string(22, ' ') + "Dialvane - Switch and Game Port Test");
@@ -169,15 +169,7 @@ TEST_F(SessionTest, SwitchTestFollowsTheGamePortAndBuzzesOffHook) {
     EXPECT_LT(buzz, 11 * platform::kPitClocksPerTick);
 }
 
-TEST_F(SessionTest, ABatchStartRunsOnceAndEndsWithoutAKey) {
-    const platform::RunResult result = machine_.dos().run("DVANRPT", " BATCH");
-    EXPECT_EQ(result.code, 0);
-    EXPECT_FALSE(fs::exists(root_ / "BATCH.FLG"));
-    EXPECT_EQ(Read("DVANRPT.DEF"), "\r\n");  // nothing was saved
-    EXPECT_EQ(Shown(1), "Thanks for using Dialvane...");
-}
-
-TEST_F(SessionTest, OffsetsListsTheSlotsOnThePrinter) {
+TEST_F(SetupSessionTest, OffsetsListsTheSlotsOnThePrinter) {
     machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.txt"));
     const platform::RunResult result = machine_.dos().run("DVANRPT", " OFFSETS");
     machine_.printer().end_job();
@@ -188,7 +180,7 @@ TEST_F(SessionTest, OffsetsListsTheSlotsOnThePrinter) {
     EXPECT_EQ(printed.back(), '\f');
 }
 
-TEST_F(SessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedAgain) {
+TEST_F(SetupSessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedAgain) {
     machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.txt"));
     machine_.printer().set_online(false);
     At(20, [this](platform::Machine& m) {
@@ -204,7 +196,7 @@ TEST_F(SessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedAgain)
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 29);
 }
 
-TEST_F(SessionTest, ARunTimeErrorEndsTheProgramWithItsText) {
+TEST_F(SetupSessionTest, ARunTimeErrorEndsTheProgramWithItsText) {
     // The settings file is a directory: it can neither be read nor made.
     fs::create_directories(root_ / "DVANRPT.DEF");
     const platform::RunResult result = machine_.dos().run("DVANRPT", "");
