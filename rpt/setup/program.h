@@ -1,4 +1,4 @@
-// DVANRPT from its start to its end: the main loop over the shared state, and the run-time
+// DVANRPT from its start to its end: the report runs over the shared state, and the run-time
 // errors that end it with their text on the screen.
 #pragma once
 
@@ -11,11 +11,7 @@
 
 namespace rpt {
 
-// One cycle after another of: settings table, main screen, report run; Esc on the main
-// screen ends the program.
-[[noreturn]] void MainLoop(Dvanrpt& d);
-
-// Runs the main loop; a run-time error writes its text and ends the program through DOS
+// Runs ReportRun, the main loop; a run-time error writes its text and ends the program through DOS
 // with the error number as the return code.
 [[noreturn]] void RunDvanrpt(Dvanrpt& d);
 
@@ -24,12 +20,12 @@ inline constexpr std::string_view kProgramName = "DVANRPT";
 // DVANRPT as a DOS program: EXEC gives it its memory block, in which it lays out its code and
 // data segments, and it reads its words from the command tail.
 class DvanrptProgram : public platform::Program {
-public:
+  public:
     DvanrptProgram(platform::Machine& machine, platform::CommandShell& shell)
         : machine_(machine), shell_(shell) {}
     int run(platform::Process& self) override;
 
-private:
+  private:
     platform::Machine& machine_;
     platform::CommandShell& shell_;
 };
