@@ -82,8 +82,7 @@ struct Located {
     enum class Kind { Missing, File, Directory, Device };
     Kind kind = Kind::Missing;
     DosPath path;
-    std::filesystem::path host;       // the entry, or where a new one is created
-    std::filesystem::path directory;  // the host directory that holds it
+    std::filesystem::path host;  // the entry, or where a new one is created
     Device device = Device::Nul;
     bool read_only = false;
 };
@@ -108,7 +107,6 @@ class Drives {
     void set_ready(char letter, bool ready);
 
     bool mapped(int drive) const;
-    bool removable(int drive) const;
     bool ready(int drive) const;
     int current() const { return current_; }
     void set_current(int drive) { current_ = drive; }

@@ -59,10 +59,6 @@ bool Drives::mapped(int drive) const {
     return drive >= 0 && drive < kDrives && !drives_[drive].root.empty();
 }
 
-bool Drives::removable(int drive) const {
-    return mapped(drive) && drives_[drive].removable;
-}
-
 bool Drives::ready(int drive) const {
     if (!mapped(drive) || !drives_[drive].ready) return false;
     std::error_code ec;
@@ -201,7 +197,6 @@ DosResult<Located> Drives::locate(const DosPath& path) const {
         if (!entry->directory) return {dos_error::PathNotFound};
         directory = entry->host;
     }
-    where.directory = directory;
     if (path.name.empty()) {
         where.kind = Located::Kind::Directory;
         where.host = directory;

@@ -161,7 +161,9 @@ DosResult<Located> FileServices::locate_path(const DosPath& path) {
         found = drives_.locate(path);
         return found.error;
     });
-    if (found.error == 0) disk_time(path.drive, kSectorBytes, false);  // the directory sector
+    // Finding a file reads a directory sector; the devices are known without the disk.
+    if (found.error == 0 && found.value.kind != Located::Kind::Device)
+        disk_time(path.drive, kSectorBytes, false);
     return found;
 }
 
