@@ -18,7 +18,7 @@ struct CursorAt {
 };
 
 class Console {
-public:
+  public:
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
 
@@ -53,7 +53,7 @@ public:
     // Puts the BIOS cursor where the program's cursor is (INT 10h AH=02h).
     void SyncCursor();
 
-private:
+  private:
     uint16_t Offset(int row, int column) const;
     void ScrollUp();
 

@@ -13,12 +13,12 @@
 namespace rpt {
 
 struct CriticalErrorReport {
-    uint8_t code = 0;             // DI low byte: 0 write-protected ... 0Ch general failure
-    bool on_disk = true;          // AH bit 7 clear: a disk, not a character device
+    uint8_t code = 0;     // DI low byte: 0 write-protected ... 0Ch general failure
+    bool on_disk = true;  // AH bit 7 clear: a disk, not a character device
 };
 
 class CriticalErrorHandler {
-public:
+  public:
     CriticalErrorHandler(platform::Machine& machine, const ProgramSegments& segments);
     ~CriticalErrorHandler();
     CriticalErrorHandler(const CriticalErrorHandler&) = delete;
@@ -27,7 +27,7 @@ public:
     // What the handler saw since the last Take(), and forgets it.
     std::optional<CriticalErrorReport> Take() { return std::exchange(last_, std::nullopt); }
 
-private:
+  private:
     void Handle(platform::Regs& regs);
 
     platform::Machine& machine_;

@@ -14,16 +14,21 @@ constexpr uint16_t kNormalFile = 0x0000;  // attribute for create and find first
 // What the critical-error handler saw, as a run-time error number.
 int CriticalErrorNumber(const CriticalErrorReport& report) {
     switch (report.code) {
-        case 0x00: return run_error::PermissionDenied;  // write-protected disk
+        case 0x00:
+            return run_error::PermissionDenied;  // write-protected disk
         case 0x02:  // not ready: a drive, or a printer that is off line
             return report.on_disk ? run_error::DiskNotReady : run_error::DeviceTimeout;
         case 0x04:  // data error (CRC)
         case 0x06:  // seek error
         case 0x07:  // unknown media
-        case 0x08: return run_error::DiskMediaError;  // sector not found
-        case 0x09: return run_error::OutOfPaper;
-        case 0x0A: return run_error::DeviceFault;  // write fault
-        default: return run_error::DeviceIoError;  // read fault, general failure
+        case 0x08:
+            return run_error::DiskMediaError;  // sector not found
+        case 0x09:
+            return run_error::OutOfPaper;
+        case 0x0A:
+            return run_error::DeviceFault;  // write fault
+        default:
+            return run_error::DeviceIoError;  // read fault, general failure
     }
 }
 }  // namespace
@@ -85,7 +90,8 @@ DosFiles::Result DosFiles::Read(uint16_t handle, std::string& into, uint16_t max
 }
 
 DosFiles::Result DosFiles::Write(uint16_t handle, std::string_view bytes) {
-    const auto count = static_cast<uint16_t>(std::min<std::size_t>(bytes.size(), data::TransferBytes));
+    const auto count =
+        static_cast<uint16_t>(std::min<std::size_t>(bytes.size(), data::TransferBytes));
     auto buffer = machine_.memory().span(data_, data::Transfer, count);
     std::copy(bytes.begin(), bytes.begin() + count, buffer.begin());
     platform::Regs regs;
@@ -140,7 +146,8 @@ bool DosFiles::Exists(std::string_view name) {
 }
 
 void DosFiles::CloseAll() {
-    while (!open_.empty()) Close(*open_.begin());
+    while (!open_.empty())
+        Close(*open_.begin());
 }
 
 int DosFiles::ErrorNumber(uint16_t dos_error) {
@@ -149,33 +156,53 @@ int DosFiles::ErrorNumber(uint16_t dos_error) {
     if (const auto report = critical_errors_.Take()) return CriticalErrorNumber(*report);
     switch (dos_error) {
         case dos_error::FileNotFound:
-        case dos_error::NoMoreFiles: return run_error::FileNotFound;
-        case dos_error::PathNotFound: return run_error::PathNotFound;
-        case dos_error::TooManyOpenFiles: return run_error::TooManyFiles;
+        case dos_error::NoMoreFiles:
+            return run_error::FileNotFound;
+        case dos_error::PathNotFound:
+            return run_error::PathNotFound;
+        case dos_error::TooManyOpenFiles:
+            return run_error::TooManyFiles;
         case dos_error::AccessDenied:
         case dos_error::LockViolation:
-        case dos_error::WriteProtect: return run_error::PermissionDenied;
-        case dos_error::InvalidHandle: return run_error::BadFileNameOrNumber;
-        case dos_error::InsufficientMemory: return run_error::OutOfMemory;
-        case dos_error::InvalidDrive: return run_error::DeviceUnavailable;
-        case dos_error::NotReady: return run_error::DiskNotReady;
+        case dos_error::WriteProtect:
+            return run_error::PermissionDenied;
+        case dos_error::InvalidHandle:
+            return run_error::BadFileNameOrNumber;
+        case dos_error::InsufficientMemory:
+            return run_error::OutOfMemory;
+        case dos_error::InvalidDrive:
+            return run_error::DeviceUnavailable;
+        case dos_error::NotReady:
+            return run_error::DiskNotReady;
         case dos_error::DataError:
         case dos_error::SeekError:
-        case dos_error::SectorNotFound: return run_error::DiskMediaError;
-        case dos_error::OutOfPaper: return run_error::OutOfPaper;
-        case dos_error::WriteFault: return run_error::DeviceFault;
+        case dos_error::SectorNotFound:
+            return run_error::DiskMediaError;
+        case dos_error::OutOfPaper:
+            return run_error::OutOfPaper;
+        case dos_error::WriteFault:
+            return run_error::DeviceFault;
         case dos_error::ReadFault:
-        case dos_error::GeneralFailure: return run_error::DeviceIoError;
+        case dos_error::GeneralFailure:
+            return run_error::DeviceIoError;
         case dos_error::SharingViolation:
-        case dos_error::CannotMake: return run_error::PathFileAccessError;
-        case dos_error::FileExists: return run_error::FileAlreadyExists;
-        case dos_error::BadName: return run_error::BadFileName;
-        case dos_error::ShortWrite: return run_error::DiskFull;
-        case dos_error::FailOnInt24: return run_error::DeviceIoError;
-        default: return run_error::PathFileAccessError;
+        case dos_error::CannotMake:
+            return run_error::PathFileAccessError;
+        case dos_error::FileExists:
+            return run_error::FileAlreadyExists;
+        case dos_error::BadName:
+            return run_error::BadFileName;
+        case dos_error::ShortWrite:
+            return run_error::DiskFull;
+        case dos_error::FailOnInt24:
+            return run_error::DeviceIoError;
+        default:
+            return run_error::PathFileAccessError;
     }
 }
 
-void DosFiles::Fail(uint16_t dos_error) { throw RunError(ErrorNumber(dos_error)); }
+void DosFiles::Fail(uint16_t dos_error) {
+    throw RunError(ErrorNumber(dos_error));
+}
 
 }  // namespace rpt

@@ -52,7 +52,7 @@ inline constexpr int PathNotFound = 76;
 }  // namespace run_error
 
 class DosFiles {
-public:
+  public:
     // A call's outcome: a DOS error code (0 = success) and the value it returned (a handle,
     // a byte count).
     struct Result {
@@ -65,15 +65,15 @@ public:
     DosFiles(platform::Machine& machine, const ProgramSegments& segments,
              CriticalErrorHandler& critical_errors);
 
-    Result Open(std::string_view name, Access access);     // AH=3Dh
-    Result Create(std::string_view name);                  // AH=3Ch, truncates
+    Result Open(std::string_view name, Access access);  // AH=3Dh
+    Result Create(std::string_view name);               // AH=3Ch, truncates
     // Appends up to `max_bytes` (at most one transfer block) to `into`; value = bytes read.
     Result Read(uint16_t handle, std::string& into, uint16_t max_bytes);  // AH=3Fh
     // Writes up to one transfer block; value = bytes written. Fewer than asked is ShortWrite.
-    Result Write(uint16_t handle, std::string_view bytes);               // AH=40h
-    Result Close(uint16_t handle);                                       // AH=3Eh
-    Result Delete(std::string_view name);                                // AH=41h
-    Result Rename(std::string_view from, std::string_view to);           // AH=56h
+    Result Write(uint16_t handle, std::string_view bytes);      // AH=40h
+    Result Close(uint16_t handle);                              // AH=3Eh
+    Result Delete(std::string_view name);                       // AH=41h
+    Result Rename(std::string_view from, std::string_view to);  // AH=56h
     // Whether a file of this name exists (AH=4Eh find first, normal files).
     bool Exists(std::string_view name);
 
@@ -86,7 +86,7 @@ public:
     // Stops the program with the run-time error of a failed call.
     [[noreturn]] void Fail(uint16_t dos_error);
 
-private:
+  private:
     bool PutName(uint16_t offset, std::string_view name);
     Result Call(platform::Regs& regs);
 

@@ -38,7 +38,7 @@ inline constexpr int Del = 339;
 }  // namespace key
 
 class Keys {
-public:
+  public:
     explicit Keys(platform::Machine& machine) : machine_(machine) {}
 
     // Takes a key when one is waiting (INT 16h AH=01h, then AH=00h); 0 when none is.
@@ -46,7 +46,7 @@ public:
     // Nothing to do until something happens: INT 2Fh AX=1680h releases the time slice.
     void ReleaseTimeSlice();
 
-private:
+  private:
     platform::Machine& machine_;
 };
 

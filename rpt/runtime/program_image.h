@@ -8,11 +8,11 @@ namespace rpt {
 
 // The data segment's buffers, at fixed offsets.
 namespace data {
-inline constexpr uint16_t FileName = 0x0000;     // ASCIIZ name for open, create, delete
-inline constexpr uint16_t SecondName = 0x0080;   // ASCIIZ new name for rename
-inline constexpr uint16_t FindBuffer = 0x0100;   // disk transfer area for find first
-inline constexpr uint16_t NameBytes = 0x80;      // a DOS path is at most 127 characters + NUL
-inline constexpr uint16_t Transfer = 0x0200;     // the block every read and write moves through
+inline constexpr uint16_t FileName = 0x0000;    // ASCIIZ name for open, create, delete
+inline constexpr uint16_t SecondName = 0x0080;  // ASCIIZ new name for rename
+inline constexpr uint16_t FindBuffer = 0x0100;  // disk transfer area for find first
+inline constexpr uint16_t NameBytes = 0x80;     // a DOS path is at most 127 characters + NUL
+inline constexpr uint16_t Transfer = 0x0200;    // the block every read and write moves through
 inline constexpr uint16_t TransferBytes = 0x8000;
 inline constexpr uint16_t End = Transfer + TransferBytes;
 }  // namespace data

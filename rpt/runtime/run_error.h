@@ -11,24 +11,24 @@ namespace rpt {
 // A failed operation that the program lets stop it, with its run-time error number
 // (53 file not found, 61 disk full, ...).
 class RunError : public std::runtime_error {
-public:
+  public:
     explicit RunError(int number)
         : std::runtime_error("run-time error " + std::to_string(number)), number_(number) {}
     int number() const { return number_; }
 
-private:
+  private:
     int number_;
 };
 
 // The program asked DOS to end it and DOS returned: there is no DOS under it.
 class ProgramEnded : public std::runtime_error {
-public:
+  public:
     explicit ProgramEnded(int status)
         : std::runtime_error("program ended with status " + std::to_string(status)),
           status_(status) {}
     int status() const { return status_; }
 
-private:
+  private:
     int status_;
 };
 

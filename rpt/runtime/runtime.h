@@ -15,7 +15,7 @@
 namespace rpt {
 
 class Runtime {
-public:
+  public:
     Runtime(platform::Machine& machine, const ProgramSegments& segments);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -31,7 +31,7 @@ public:
     CriticalErrorHandler critical_errors;
     DosFiles files;
 
-private:
+  private:
     platform::Machine& machine_;
 };
 

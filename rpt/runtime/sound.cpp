@@ -39,8 +39,8 @@ void Sound::WaitMicroseconds(uint32_t micros) {
 void Sound::Tone(int frequency_hz, double duration_ticks) {
     if (duration_ticks <= 0) return;
     platform::Ports& ports = machine_.ports();
-    const auto divisor = static_cast<uint16_t>(
-        std::clamp<long>(std::lround(double{platform::kPitHz} / std::max(frequency_hz, 1)), 1, 0xFFFF));
+    const auto divisor = static_cast<uint16_t>(std::clamp<long>(
+        std::lround(double{platform::kPitHz} / std::max(frequency_hz, 1)), 1, 0xFFFF));
     ports.out(platform::port::PitControl, kChannel2SquareWave);
     ports.out(platform::port::PitChannel2, static_cast<uint8_t>(divisor));
     ports.out(platform::port::PitChannel2, static_cast<uint8_t>(divisor >> 8));
@@ -54,7 +54,8 @@ void Sound::Tone(int frequency_hz, double duration_ticks) {
     while ((BiosTicks() + platform::kTicksPerDay - start) % platform::kTicksPerDay < whole_ticks)
         WaitMicroseconds(kWaitSliceMicros);
     const double fraction = duration_ticks - whole_ticks;
-    if (fraction > 0) WaitMicroseconds(static_cast<uint32_t>(std::lround(fraction * kMicrosPerTick)));
+    if (fraction > 0)
+        WaitMicroseconds(static_cast<uint32_t>(std::lround(fraction * kMicrosPerTick)));
 
     ports.out(platform::port::SystemControl, control & ~kSpeakerOn);
 }

@@ -6,7 +6,7 @@
 namespace rpt {
 
 class Sound {
-public:
+  public:
     explicit Sound(platform::Machine& machine) : machine_(machine) {}
 
     // The bell character written to the console through DOS (INT 21h AH=06h).
@@ -15,7 +15,7 @@ public:
     // fraction of a tick is allowed) from timer channel 2 through the speaker gate.
     void Tone(int frequency_hz, double duration_ticks);
 
-private:
+  private:
     uint32_t BiosTicks() const;
     void WaitMicroseconds(uint32_t micros);
 

@@ -7,19 +7,22 @@
 namespace rpt {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 std::string Mid(std::string_view text, int start, int length) {
     if (start < 1) start = 1;
     const auto from = static_cast<std::size_t>(start - 1);
     if (from >= text.size() || length == 0) return {};
-    return std::string(text.substr(from, length < 0 ? std::string_view::npos
-                                                    : static_cast<std::size_t>(length)));
+    return std::string(
+        text.substr(from, length < 0 ? std::string_view::npos : static_cast<std::size_t>(length)));
 }
 
 std::string Left(std::string_view text, int length) {
-    return length <= 0 ? std::string() : std::string(text.substr(0, static_cast<std::size_t>(length)));
+    return length <= 0 ? std::string()
+                       : std::string(text.substr(0, static_cast<std::size_t>(length)));
 }
 
 int InStr(std::string_view text, std::string_view what, int start) {
@@ -39,13 +42,18 @@ std::string RTrim(std::string_view text) {
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
+std::string Trim(std::string_view text) {
+    return LTrim(RTrim(text));
+}
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UCase(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) c = UpperChar(c);
+    for (char& c : upper)
+        c = UpperChar(c);
     return upper;
 }
 
@@ -59,14 +67,17 @@ double RoundHalfEven(double x) {
 
 double Val(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     std::string number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
     bool digits = false;
-    while (i < text.size() && IsDigit(text[i])) number += text[i++], digits = true;
+    while (i < text.size() && IsDigit(text[i]))
+        number += text[i++], digits = true;
     if (i < text.size() && text[i] == '.') {
         number += text[i++];
-        while (i < text.size() && IsDigit(text[i])) number += text[i++], digits = true;
+        while (i < text.size() && IsDigit(text[i]))
+            number += text[i++], digits = true;
     }
     if (!digits) return 0;
     // An exponent counts only when digits follow its letter and sign.
@@ -75,7 +86,8 @@ double Val(std::string_view text) {
         std::string exponent = "e";
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
         if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) exponent += text[j++];
+            while (j < text.size() && IsDigit(text[j]))
+                exponent += text[j++];
             number += exponent;
         }
     }
@@ -89,8 +101,12 @@ int16_t CInt(double x) {
     return static_cast<int16_t>(rounded);
 }
 
-int16_t NumericValue(std::string_view text) { return CInt(Val(text)); }
+int16_t NumericValue(std::string_view text) {
+    return CInt(Val(text));
+}
 
-std::string Str(long value) { return std::to_string(value); }
+std::string Str(long value) {
+    return std::to_string(value);
+}
 
 }  // namespace rpt

@@ -43,7 +43,9 @@ bool InputFile::Fill() {
     return next_ < buffer_.size();
 }
 
-bool InputFile::AtEnd() { return !Fill(); }
+bool InputFile::AtEnd() {
+    return !Fill();
+}
 
 std::string InputFile::ReadLine() {
     std::string line;

@@ -12,7 +12,7 @@
 namespace rpt {
 
 class InputFile {
-public:
+  public:
     // Opens `name` for reading.
     InputFile(DosFiles& files, std::string_view name);
     // Takes over a handle that is already open.
@@ -27,7 +27,7 @@ public:
     std::string ReadLine();
     void Close();
 
-private:
+  private:
     // Makes sure a byte is buffered unless the file has ended.
     bool Fill();
 
@@ -40,7 +40,7 @@ private:
 };
 
 class OutputFile {
-public:
+  public:
     // Creates `name`, or empties it when it exists. Device names (PRN, NUL) work too.
     OutputFile(DosFiles& files, std::string_view name);
     // Whatever is still buffered is written; errors there can no longer be reported.
@@ -53,7 +53,7 @@ public:
     // Writes what is buffered and closes the file.
     void Close();
 
-private:
+  private:
     void Flush();
 
     DosFiles& files_;

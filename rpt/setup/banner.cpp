@@ -69,7 +69,8 @@ void DrawName(Dvanrpt& d) {
     for (int line = 0; line < 10; ++line) {
         std::string row;
         for (char c : kProductName) {
-            for (const char* cell = LetterFor(c).rows[static_cast<std::size_t>(line / 2)]; *cell; ++cell)
+            for (const char* cell = LetterFor(c).rows[static_cast<std::size_t>(line / 2)]; *cell;
+                 ++cell)
                 row += *cell == '#' ? kShade : ' ';
             row += std::string(kLetterGap, ' ');
         }

@@ -17,7 +17,9 @@ namespace rpt {
 using Flag = int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
-inline constexpr Flag ToFlag(bool on) { return on ? kTrue : kFalse; }
+inline constexpr Flag ToFlag(bool on) {
+    return on ? kTrue : kFalse;
+}
 
 // The return codes the program ends with; a run-time error ends with its error number.
 namespace exit_status {
@@ -28,12 +30,12 @@ inline constexpr uint8_t Stopped = 1;  // a missing file it cannot go on without
 // The command tail with leading blanks removed and a-z in upper case. Words are found
 // anywhere in it, also inside longer words.
 class CommandLine {
-public:
+  public:
     explicit CommandLine(std::string_view tail);
     const std::string& text() const { return text_; }
     bool HasWord(std::string_view word) const;
 
-private:
+  private:
     std::string text_;
 };
 

@@ -16,17 +16,22 @@ constexpr int kMiddleRow = 12;
 constexpr int kPlaceMeaningMiddle = 99;
 
 // Keys that end editing; the caller decides what they mean.
-constexpr std::array kExitKeys{key::Up,   key::Down, key::Tab,  key::ShiftTab, key::Enter,
-                               key::Esc,  key::F10,  key::PgUp, key::PgDn,     key::AltH,
-                               1,         2,         3,         4,             6,
-                               10,        11,        12,        14,            15,
-                               16,        17,        18,        19,            20,
-                               21};
+constexpr std::array kExitKeys{key::Up,    key::Down, key::Tab, key::ShiftTab,
+                               key::Enter, key::Esc,  key::F10, key::PgUp,
+                               key::PgDn,  key::AltH, 1,        2,
+                               3,          4,         6,        10,
+                               11,         12,        14,       15,
+                               16,         17,        18,       19,
+                               20,         21};
 
 // Printable ASCII is typed into the field, except the grave accent and the fill character.
-bool IsAccepted(int code) { return code >= ' ' && code <= '~' && code != '`' && code != kFill; }
+bool IsAccepted(int code) {
+    return code >= ' ' && code <= '~' && code != '`' && code != kFill;
+}
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + Str(n); }
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + Str(n);
+}
 
 }  // namespace
 
@@ -103,7 +108,9 @@ void EditField(Runtime& rt, std::string_view prompt, std::string& text, int widt
         }
         exit_key = code;
         switch (code) {
-            case key::Home: index = 1; break;
+            case key::Home:
+                index = 1;
+                break;
             case key::End:
                 for (int j = width; j >= 1; --j) {
                     if (cell(j) != kFill) {
@@ -124,8 +131,12 @@ void EditField(Runtime& rt, std::string_view prompt, std::string& text, int widt
                 cells.pop_back();
                 rewrite();
                 break;
-            case key::Right: index = std::min(index + 1, std::max(width, 1)); break;
-            case key::Left: index = std::max(index - 1, 1); break;
+            case key::Right:
+                index = std::min(index + 1, std::max(width, 1));
+                break;
+            case key::Left:
+                index = std::max(index - 1, 1);
+                break;
             case key::Backspace:
                 if (index != 1) {
                     cell(index - 1) = ' ';

@@ -17,7 +17,8 @@ constexpr std::string_view kProgramWord = "DVANTSR ";
 std::vector<std::string> ReadLines(DosFiles& files, std::string_view name) {
     std::vector<std::string> lines;
     InputFile file(files, name);
-    while (!file.AtEnd()) lines.push_back(file.ReadLine());
+    while (!file.AtEnd())
+        lines.push_back(file.ReadLine());
     file.Close();
     return lines;
 }
@@ -92,7 +93,8 @@ void InstallLoaderLine(Dvanrpt& d, std::string_view line, bool first_install) {
     }
 
     OutputFile temporary(files, kNewBootFile);
-    for (const std::string& new_line : new_lines) temporary.WriteLine(new_line);
+    for (const std::string& new_line : new_lines)
+        temporary.WriteLine(new_line);
     temporary.Close();
     ReplaceBootFile(files);
 }

@@ -54,13 +54,15 @@ void StepColor(Dvanrpt& d, int number) {
 
 std::string ColorName(int n) {
     static constexpr std::array<const char*, 16> kNames{
-        "Blk", "Blu", "Grn", "Cyn", "Red", "Mgn", "Brn", "Wht",
+        "Blk", "Blu",   "Grn",   "Cyn",   "Red",   "Mgn",   "Brn",   "Wht",
         "Gry", "LtBlu", "LtGrn", "LtCyn", "LtRed", "LtMgn", "Yello", "LtWht"};
     if (n < 0 || n > kLastColor) return "Unknown";
     return kNames[static_cast<std::size_t>(n)];
 }
 
-int NextColor(int n) { return n < kLastColor ? n + 1 : 1; }
+int NextColor(int n) {
+    return n < kLastColor ? n + 1 : 1;
+}
 
 bool MainScreen(Dvanrpt& d) {
     Console& console = d.rt.console;
@@ -80,13 +82,25 @@ bool MainScreen(Dvanrpt& d) {
                 console.NewLine();
                 return false;
             case key::Enter:
-            case key::F10: return true;
-            case key::CtrlB: StepColor(d, setting::BackgroundColor); break;
-            case key::CtrlK: StepColor(d, setting::MessageTextColor); break;
-            case key::CtrlT: StepColor(d, setting::ForegroundColor); break;
-            case key::CtrlS: SetupEditor(d); break;
-            case key::CtrlU: NoteLayoutScreen(d); break;
-            default: break;  // any other key: reload and redraw
+            case key::F10:
+                return true;
+            case key::CtrlB:
+                StepColor(d, setting::BackgroundColor);
+                break;
+            case key::CtrlK:
+                StepColor(d, setting::MessageTextColor);
+                break;
+            case key::CtrlT:
+                StepColor(d, setting::ForegroundColor);
+                break;
+            case key::CtrlS:
+                SetupEditor(d);
+                break;
+            case key::CtrlU:
+                NoteLayoutScreen(d);
+                break;
+            default:
+                break;  // any other key: reload and redraw
         }
     }
 }

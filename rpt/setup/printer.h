@@ -26,7 +26,7 @@ bool PrintScreenErrorDialog(Dvanrpt& d, int error_number);
 // The print device (PRN, another device, or a file) opened for output. Every operation that
 // fails goes to the chosen dialog; each returns false once the user has given up.
 class PrintDevice {
-public:
+  public:
     enum class Recovery { PrinterDialog, PrintScreenDialog };
 
     PrintDevice(Dvanrpt& d, Recovery recovery) : d_(d), recovery_(recovery) {}
@@ -40,7 +40,7 @@ public:
     bool WriteLine(std::string_view line);
     void Close();
 
-private:
+  private:
     // Shows the dialog for a failed call; true = retry.
     bool Recover(uint16_t dos_error);
 

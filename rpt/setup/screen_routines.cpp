@@ -94,7 +94,8 @@ void MessageBox(Dvanrpt& d, std::string_view text, int top, int left, int bottom
     const BoxChars box = ChooseBoxChars(d);
     const CursorAt cursor = console.Cursor();
     std::vector<std::string> saved;
-    for (int row = top; row <= bottom; ++row) saved.push_back(SaveChars(d, row, left, right));
+    for (int row = top; row <= bottom; ++row)
+        saved.push_back(SaveChars(d, row, left, right));
 
     const auto inside = static_cast<std::size_t>(std::max(right - left - 1, 0));
     console.Locate(top, left);

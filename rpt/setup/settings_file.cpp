@@ -52,7 +52,8 @@ void LoadSettings(Dvanrpt& d) {
     std::string line = ReadSettingsLine(d.rt.files);
     d.first_install = line.size() < kFirstInstallBelow;
     // Every slot can be cut out of a short or damaged line.
-    if (line.size() <= SettingsTable::kRecordLength) line.resize(SettingsTable::kRecordLength + 1, ' ');
+    if (line.size() <= SettingsTable::kRecordLength)
+        line.resize(SettingsTable::kRecordLength + 1, ' ');
 
     std::optional<PrintDevice> layout_listing;
     if (d.command_line.HasWord("OFFSETS")) {
@@ -65,7 +66,8 @@ void LoadSettings(Dvanrpt& d) {
         if (entry.text.empty()) entry.text = SettingDefault(table, i);
         entry.value = NumericValue(entry.text);
         // Esc in the printer dialog gives the listing up.
-        if (layout_listing && !layout_listing->WriteLine(LayoutLine(table, i))) layout_listing.reset();
+        if (layout_listing && !layout_listing->WriteLine(LayoutLine(table, i)))
+            layout_listing.reset();
     }
     if (d.command_line.HasWord("OFFSETS")) {
         if (layout_listing) layout_listing->Write(kFormFeed);
@@ -78,7 +80,8 @@ void LoadSettings(Dvanrpt& d) {
 
 void SaveSettings(Dvanrpt& d) {
     SettingsTable& table = d.settings;
-    for (int i = 1; i <= table.count; ++i) table[i].value = NumericValue(table[i].text);
+    for (int i = 1; i <= table.count; ++i)
+        table[i].value = NumericValue(table[i].text);
     const std::string loader_line = BuildLoaderLine(d);
 
     std::string record;

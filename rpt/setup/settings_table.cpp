@@ -23,7 +23,8 @@ constexpr const char* kLoaderWarning =
 const std::array<BuiltIn, SettingsTable::kEntries>& BuiltInTable() {
     static const std::string loader = kLoaderWarning;
     static const std::string hot_key = loader + "Call Quorva if Alt-1 will not work for you.";
-    static const std::string minimum = loader +
+    static const std::string minimum =
+        loader +
         "Setting this to say, 10 seconds, will mean all calls of 9 seconds or less will be "
         "ignored.";
     static const std::string drive =
@@ -59,7 +60,8 @@ const std::array<BuiltIn, SettingsTable::kEntries>& BuiltInTable() {
         {"PRINTER BOTTOM MARGIN(5)", 3, 10,
          "If you are finding too little white space at the bottom of each page, add some lines "
          "here."},
-        {"PRINTER LEFT MARGIN..(0)", 3, 11, "This option let's you indent when the printer prints."},
+        {"PRINTER LEFT MARGIN..(0)", 3, 11,
+         "This option let's you indent when the printer prints."},
         {"DEVICE TO PRINT TO.(PRN)", 18, 12, "This can be any valid filename or device name."},
         {"USE BOX GRAPHIC CHARS(Y)", 1, 15,
          "If your printer or screen doesn't print the \xC9\xCD\xCD\xCD\xBB characters, set this "
@@ -133,8 +135,7 @@ void LoadSettingsTable(SettingsTable& table) {
 std::string SettingDefault(const SettingsTable& table, int number) {
     const std::string& label = table[number].label;
     const int open = InStr(label, "(");
-    const std::string in_label =
-        Mid(label, open + 1, static_cast<int>(label.size()) - open - 1);
+    const std::string in_label = Mid(label, open + 1, static_cast<int>(label.size()) - open - 1);
     if (IsNotePosition(number)) return Str(NumericValue(in_label) + kNoteColumn);
     return in_label;
 }

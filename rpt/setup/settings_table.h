@@ -59,11 +59,13 @@ struct SettingsTable {
     static constexpr int kRecordLength = 276;
 
     Setting& operator[](int number) { return entries[static_cast<std::size_t>(number)]; }
-    const Setting& operator[](int number) const { return entries[static_cast<std::size_t>(number)]; }
+    const Setting& operator[](int number) const {
+        return entries[static_cast<std::size_t>(number)];
+    }
 
     std::array<Setting, kEntries + 1> entries;  // [0] unused
-    int16_t count = 0;    // entries in the table
-    int16_t offered = 0;  // entries the setup form edits
+    int16_t count = 0;                          // entries in the table
+    int16_t offered = 0;                        // entries the setup form edits
 };
 
 // Fills labels, widths, slot starts, form places and help texts from the built-in table and

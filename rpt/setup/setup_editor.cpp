@@ -58,7 +58,8 @@ constexpr bool AllOfWidth(const std::array<std::string_view, N>& texts, std::siz
         if (text.size() != width) return false;
     return true;
 }
-static_assert(AllOfWidth(kOwnership, kNoticeInside - 2) && AllOfWidth(kNoticeText, kNoticeInside - 2));
+static_assert(AllOfWidth(kOwnership, kNoticeInside - 2) &&
+              AllOfWidth(kNoticeText, kNoticeInside - 2));
 static_assert(AllOfWidth(kKeyText, kKeyBoxInside));
 static_assert(kContact.size() <= kNoticeInside);
 
@@ -89,7 +90,8 @@ void DrawKeyBox(Dvanrpt& d) {
     int row = kKeyBoxTop;
     const std::string border(kKeyBoxInside, kDoubleHorizontal);
     PrintAt(d, row++, kKeyBoxColumn, kDoubleTopLeft + border + kDoubleTopRight);
-    for (std::string_view text : kKeyText) PrintAt(d, row++, kKeyBoxColumn, Framed(text));
+    for (std::string_view text : kKeyText)
+        PrintAt(d, row++, kKeyBoxColumn, Framed(text));
     PrintAt(d, row, kKeyBoxColumn, kDoubleBottomLeft + border + kDoubleBottomRight);
 }
 
@@ -105,24 +107,34 @@ void DrawForm(Dvanrpt& d) {
     }
 }
 
-bool Outside(int value, int low, int high) { return value < low || value > high; }
+bool Outside(int value, int low, int high) {
+    return value < low || value > high;
+}
 
 // Whether an entry's new value fails its check; such a value silently takes the default.
 bool FailsCheck(const Dvanrpt& d, int number) {
     using namespace setting;
     const int value = d.Value(number);
     switch (number) {
-        case CreateExportFiles: return d.Text(number) != "Y";
-        case PrinterColumnsWide: return Outside(value, 40, 254);
-        case PrinterPageLength: return Outside(value, 20, 254);
+        case CreateExportFiles:
+            return d.Text(number) != "Y";
+        case PrinterColumnsWide:
+            return Outside(value, 40, 254);
+        case PrinterPageLength:
+            return Outside(value, 20, 254);
         case PrinterTopMargin:
-        case PrinterBottomMargin: return Outside(value, 0, 20);
-        case PrinterLeftMargin: return Outside(value, 0, 40);
-        case UseBoxGraphicChars: return d.Text(number) != "N";
+        case PrinterBottomMargin:
+            return Outside(value, 0, 20);
+        case PrinterLeftMargin:
+            return Outside(value, 0, 40);
+        case UseBoxGraphicChars:
+            return d.Text(number) != "N";
         // A negative minimum would run into the hot key on the loader line and shift every
         // argument DVANTSR reads after it.
-        case MinSecondsToLog: return value < 0;
-        default: return false;
+        case MinSecondsToLog:
+            return value < 0;
+        default:
+            return false;
     }
 }
 
@@ -150,11 +162,18 @@ void SetupEditor(Dvanrpt& d) {
             entry.value = NumericValue(entry.text);
         }
         switch (exit_key) {
-            case key::Up: field = std::max(field - 1, 1); break;
+            case key::Up:
+                field = std::max(field - 1, 1);
+                break;
             case key::Down:
-            case key::Enter: field = std::min(field + 1, static_cast<int>(d.settings.offered)); break;
-            case key::AltH: ShowHelp(d, field); break;
-            default: break;  // the same field is edited again
+            case key::Enter:
+                field = std::min(field + 1, static_cast<int>(d.settings.offered));
+                break;
+            case key::AltH:
+                ShowHelp(d, field);
+                break;
+            default:
+                break;  // the same field is edited again
         }
     }
     SaveSettings(d);

@@ -49,14 +49,15 @@ TEST_F(ConsoleTest, KeysComeBackAsCharacterCodesOrExtendedCodes) {
         const char* chord;
         int code;
     } cases[] = {
-        {"Enter", key::Enter}, {"Esc", key::Esc},     {"F10", key::F10},     {"Alt+H", key::AltH},
-        {"Shift+Tab", key::ShiftTab}, {"Up", key::Up}, {"Del", key::Del},     {"Ctrl+T", key::CtrlT},
-        {"Backspace", key::Backspace}, {"a", 'a'},    {"Shift+a", 'A'},      {"F1", 256 + 0x3B},
+        {"Enter", key::Enter},         {"Esc", key::Esc}, {"F10", key::F10}, {"Alt+H", key::AltH},
+        {"Shift+Tab", key::ShiftTab},  {"Up", key::Up},   {"Del", key::Del}, {"Ctrl+T", key::CtrlT},
+        {"Backspace", key::Backspace}, {"a", 'a'},        {"Shift+a", 'A'},  {"F1", 256 + 0x3B},
     };
     for (const auto& c : cases) {
         Press({c.chord});
         int code = 0;
-        for (int polls = 0; polls < 100 && code == 0; ++polls) code = rt.keys.PollKey();
+        for (int polls = 0; polls < 100 && code == 0; ++polls)
+            code = rt.keys.PollKey();
         EXPECT_EQ(code, c.code) << c.chord;
     }
     EXPECT_EQ(rt.keys.PollKey(), 0);

@@ -21,7 +21,8 @@ TEST_F(DosFilesTest, LinesEndAtCrLfCrOrLfAndTheFileEndsAtCtrlZ) {
     dos.File("IN.TXT") = "one\r\ntwo\nthree\r\r\nlast\x1Ajunk after the mark\r\n";
     InputFile file(rt.files, "in.txt");
     std::vector<std::string> lines;
-    while (!file.AtEnd()) lines.push_back(file.ReadLine());
+    while (!file.AtEnd())
+        lines.push_back(file.ReadLine());
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
     EXPECT_EQ(file.ReadLine(), "");
 }
@@ -52,7 +53,8 @@ TEST_F(DosFilesTest, FailedCallsBecomeTheirRunTimeErrors) {
     dos.read_only = {"LOCKED.TXT"};
     EXPECT_EQ(ErrorOf([&] { InputFile f(rt.files, "MISSING.TXT"); }), run_error::FileNotFound);
     EXPECT_EQ(ErrorOf([&] { OutputFile f(rt.files, "LOCKED.TXT"); }), run_error::PermissionDenied);
-    EXPECT_EQ(ErrorOf([&] { OutputFile f(rt.files, std::string(200, 'N')); }), run_error::BadFileName);
+    EXPECT_EQ(ErrorOf([&] { OutputFile f(rt.files, std::string(200, 'N')); }),
+              run_error::BadFileName);
     dos.disk_space = 3;
     EXPECT_EQ(ErrorOf([&] {
                   OutputFile f(rt.files, "FULL.TXT");
@@ -66,8 +68,10 @@ TEST_F(DosFilesTest, DeviceFailuresAnsweredFailByTheCriticalErrorHandlerNameThei
     const struct {
         uint8_t critical_code;
         int number;
-    } cases[] = {{0x02, run_error::DeviceTimeout}, {0x09, run_error::OutOfPaper},
-                 {0x0A, run_error::DeviceFault}, {0x0C, run_error::DeviceIoError}};
+    } cases[] = {{0x02, run_error::DeviceTimeout},
+                 {0x09, run_error::OutOfPaper},
+                 {0x0A, run_error::DeviceFault},
+                 {0x0C, run_error::DeviceIoError}};
     for (const auto& c : cases) {
         dos.printer_fault = c.critical_code;
         dos.printer_failures = 1;

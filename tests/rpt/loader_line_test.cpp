@@ -11,7 +11,7 @@ constexpr const char* kDefaultLine = "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVAN
 constexpr const char* kNewLine = "C:\\DVAN\\DVANTSR 02! 10 10 C \\DVAN\\ DVANRPT.DOC";
 
 class LoaderLineTest : public RptTest {
-protected:
+  protected:
     LoaderLineTest() { DefaultValues(); }
 
     std::string BootFile() { return dos.File("C:\\AUTOEXEC.BAT"); }
@@ -40,7 +40,8 @@ TEST_F(LoaderLineTest, RewritesTheBootFile) {
     } cases[] = {
         {"an old loader line is commented out and followed by the new one",
          "PATH C:\\DOS\r\nPROMPT $P$G\r\nC:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\n",
-         "PATH C:\\DOS\r\nPROMPT $P$G\r\nREM C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\n" +
+         "PATH C:\\DOS\r\nPROMPT $P$G\r\nREM C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ "
+         "DVANRPT.DOC\r\n" +
              std::string(kNewLine) + "\r\n"},
         {"lower-case and indented loader lines are recognised and kept as they were",
          "  c:\\dvan\\dvantsr 02! 5 10 c \\dvan\\ dvanrpt.doc  \r\necho done\r\n",
@@ -48,16 +49,16 @@ TEST_F(LoaderLineTest, RewritesTheBootFile) {
              "\r\necho done\r\n"},
         {"REM lines naming the program are left alone; with no active line the new one goes first",
          "rem C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\nPATH C:\\DOS\r\n",
-         std::string(kNewLine) + "\r\nrem C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\nPATH C:\\DOS\r\n"},
+         std::string(kNewLine) +
+             "\r\nrem C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\nPATH C:\\DOS\r\n"},
         {"the program named with .EXE or at the end of the line is not recognised",
          "C:\\DVAN\\DVANTSR.EXE 02!\r\nC:\\DVAN\\DVANTSR\r\n",
          std::string(kNewLine) + "\r\nC:\\DVAN\\DVANTSR.EXE 02!\r\nC:\\DVAN\\DVANTSR\r\n"},
-        {"every loader line is replaced",
-         "DVANTSR 02! 3\r\nPATH C:\\\r\nDVANTSR 02! 4\r\n",
-         "REM DVANTSR 02! 3\r\n" + std::string(kNewLine) + "\r\nPATH C:\\\r\nREM DVANTSR 02! 4\r\n" +
-             kNewLine + "\r\n"},
-        {"a last line without its line end gets one",
-         "PATH C:\\DOS", std::string(kNewLine) + "\r\nPATH C:\\DOS\r\n"},
+        {"every loader line is replaced", "DVANTSR 02! 3\r\nPATH C:\\\r\nDVANTSR 02! 4\r\n",
+         "REM DVANTSR 02! 3\r\n" + std::string(kNewLine) +
+             "\r\nPATH C:\\\r\nREM DVANTSR 02! 4\r\n" + kNewLine + "\r\n"},
+        {"a last line without its line end gets one", "PATH C:\\DOS",
+         std::string(kNewLine) + "\r\nPATH C:\\DOS\r\n"},
     };
     for (const auto& c : cases) {
         dos.File("C:\\AUTOEXEC.BAT") = c.before;
@@ -80,8 +81,8 @@ TEST_F(LoaderLineTest, TheMessageSaysInstalledOrModifiedAndPutsTheScreenBack) {
         rt.console.Cls();
         machine.timeline().at(machine.ticks() + 1, [&](platform::Machine& m) {
             const std::string word = first_install ? "installed" : "modified";
-            EXPECT_EQ(Row(13).substr(16, 47),
-                      "The DVANTSR command line has been " + word + std::string(13 - word.size(), ' '));
+            EXPECT_EQ(Row(13).substr(16, 47), "The DVANTSR command line has been " + word +
+                                                  std::string(13 - word.size(), ' '));
             m.keyboard().tap("Enter");
         });
         InstallLoaderLine(d, kNewLine, first_install);
@@ -90,7 +91,8 @@ TEST_F(LoaderLineTest, TheMessageSaysInstalledOrModifiedAndPutsTheScreenBack) {
 }
 
 TEST_F(LoaderLineTest, AtEveryStepOfTheReplacementACompleteBootFileIsOnTheDisk) {
-    const std::string old_file = "PATH C:\\DOS\r\nC:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\n";
+    const std::string old_file =
+        "PATH C:\\DOS\r\nC:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\n";
     const std::string new_file =
         "PATH C:\\DOS\r\nREM C:\\DVAN\\DVANTSR 02! 5 10 C \\DVAN\\ DVANRPT.DOC\r\n" +
         std::string(kNewLine) + "\r\n";

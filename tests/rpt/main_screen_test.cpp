@@ -8,7 +8,7 @@ namespace rpt::testing {
 namespace {
 
 class MainScreenTest : public RptTest {
-protected:
+  protected:
     MainScreenTest() { dos.File("DVANRPT.DEF") = std::string(276, ' ') + "\r\n"; }
 
     // The slot of an entry in the settings file.
@@ -42,8 +42,10 @@ TEST_F(MainScreenTest, ShowsTheBannerAndTheKeyLines) {
     EXPECT_EQ(Shown(19), std::string(10, ' ') + std::string(kProductNotice));
     EXPECT_EQ(Shown(20), "");
     EXPECT_EQ(Shown(21), "");
-    EXPECT_EQ(Shown(23), std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
-    EXPECT_EQ(Shown(24), std::string(10, ' ') + "Change colors of <Ctrl-T>ext, <Ctrl-K>ey, <Ctrl-B>ackground.");
+    EXPECT_EQ(Shown(23),
+              std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
+    EXPECT_EQ(Shown(24), std::string(10, ' ') +
+                             "Change colors of <Ctrl-T>ext, <Ctrl-K>ey, <Ctrl-B>ackground.");
     EXPECT_EQ(Shown(25), std::string(20, ' ') + "<Ctrl-U>ser offset changes. Version 1.1");
     EXPECT_EQ(Attr(25, 21), Attribute(14, 1));
     EXPECT_EQ(Attr(25, 30), Attribute(11, 1));
@@ -61,10 +63,14 @@ TEST_F(MainScreenTest, CtrlTCyclesTheTextColourSavingAndRedrawingEachStep) {
     const int expected[] = {11, 12, 13, 14, 15, 1};
     for (int step = 0; step < 6; ++step) {
         const int color = expected[step];
-        WhileWaiting(static_cast<uint64_t>(step + 1), [this, color] {
-            EXPECT_EQ(Attr(23, 13), Attribute(color, 1)) << color;
-            EXPECT_EQ(Slot(setting::ForegroundColor), color == 11 ? "  " : Str(color) + (color < 10 ? " " : ""));
-        }, step < 5 ? "Ctrl+T" : "Enter");
+        WhileWaiting(
+            static_cast<uint64_t>(step + 1),
+            [this, color] {
+                EXPECT_EQ(Attr(23, 13), Attribute(color, 1)) << color;
+                EXPECT_EQ(Slot(setting::ForegroundColor),
+                          color == 11 ? "  " : Str(color) + (color < 10 ? " " : ""));
+            },
+            step < 5 ? "Ctrl+T" : "Enter");
     }
     EXPECT_TRUE(MainScreen(d));
     EXPECT_EQ(Slot(setting::MessageTextColor), "14");
@@ -73,8 +79,8 @@ TEST_F(MainScreenTest, CtrlTCyclesTheTextColourSavingAndRedrawingEachStep) {
 
 TEST_F(MainScreenTest, CtrlBAndCtrlKStepTheirColours) {
     std::string line(276, ' ');
-    line.replace(255, 2, "0 ");   // background black, reachable only by editing the file
-    line.replace(259, 2, "15");   // key colour at the end of the cycle
+    line.replace(255, 2, "0 ");  // background black, reachable only by editing the file
+    line.replace(259, 2, "15");  // key colour at the end of the cycle
     dos.File("DVANRPT.DEF") = line + "\r\n";
     Press({"Ctrl+B", "Ctrl+K", "Esc"});
     EXPECT_FALSE(MainScreen(d));
@@ -95,7 +101,8 @@ TEST_F(MainScreenTest, EscClearsTheScreenAndThanksTheUser) {
     EXPECT_FALSE(MainScreen(d));
     EXPECT_EQ(Shown(1), "Thanks for using Dialvane...");
     EXPECT_EQ(Shown(2), kProductNotice);
-    for (int row = 3; row <= 25; ++row) EXPECT_EQ(Shown(row), "") << row;
+    for (int row = 3; row <= 25; ++row)
+        EXPECT_EQ(Shown(row), "") << row;
 }
 
 TEST_F(MainScreenTest, BatchModeRunsOneReportThenEndsThroughTheFlagFile) {
@@ -112,9 +119,10 @@ TEST_F(MainScreenTest, BatchModeRunsOneReportThenEndsThroughTheFlagFile) {
 }
 
 TEST(ColorNames, NamesAndTheCycle) {
-    const char* names[] = {"Blk", "Blu", "Grn", "Cyn", "Red", "Mgn", "Brn", "Wht",
+    const char* names[] = {"Blk", "Blu",   "Grn",   "Cyn",   "Red",   "Mgn",   "Brn",   "Wht",
                            "Gry", "LtBlu", "LtGrn", "LtCyn", "LtRed", "LtMgn", "Yello", "LtWht"};
-    for (int n = 0; n < 16; ++n) EXPECT_EQ(ColorName(n), names[n]);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(ColorName(n), names[n]);
     EXPECT_EQ(ColorName(16), "Unknown");
     EXPECT_EQ(ColorName(-1), "Unknown");
     EXPECT_EQ(NextColor(0), 1);

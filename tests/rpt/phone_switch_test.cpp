@@ -11,7 +11,7 @@ constexpr const char* kOffHook = "                   OFF HOOK";
 constexpr const char* kHandsetDownRow10 = "  / ----- /  |  |___________|  |  \\ ----- \\";
 
 class PhoneSwitchTest : public RptTest {
-protected:
+  protected:
     PhoneSwitchTest() {
         DefaultValues();
         NormalColors(d);
@@ -20,7 +20,8 @@ protected:
     // The picture rows start at column 16.
     std::string Picture(int row) { return Shown(row).size() > 15 ? Shown(row).substr(15) : ""; }
     void Switch(uint64_t tick, bool closed) {
-        machine.timeline().at(tick, [closed](platform::Machine& m) { m.gameport().set_button(0, closed); });
+        machine.timeline().at(
+            tick, [closed](platform::Machine& m) { m.gameport().set_button(0, closed); });
     }
     void At(uint64_t tick, std::function<void()> check) {
         machine.timeline().at(tick, [check](platform::Machine&) { check(); });
@@ -56,7 +57,8 @@ TEST_F(PhoneSwitchTest, TheHandsetLiftsAndLiesDownWithTheSwitch) {
     machine.timeline().at(12, [](platform::Machine& m) { m.keyboard().tap("x"); });  // ignored
     machine.timeline().at(14, [](platform::Machine& m) { m.keyboard().tap("Esc"); });
     EXPECT_EQ(EndsProgram([&] { SwitchTest(d); }), 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(Shown(row), "") << row;
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(Shown(row), "") << row;
     EXPECT_TRUE(machine.speaker().tones().empty());
 }
 

@@ -10,7 +10,7 @@ namespace rpt::testing {
 namespace {
 
 class PrinterTest : public RptTest {
-protected:
+  protected:
     PrinterTest() {
         DefaultValues();
         NormalColors(d);
@@ -32,7 +32,8 @@ TEST_F(PrinterTest, CodeTextsGiveTheirBytes) {
         {"#A", std::string(1, '\0')},  // no digits give 0
         {"#255#0", std::string("\xFF\0", 2)},
     };
-    for (const auto& c : cases) EXPECT_EQ(String2Code(d, c.text), c.bytes) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(String2Code(d, c.text), c.bytes) << c.text;
     EXPECT_EQ(dos.bells, 0);
 }
 
@@ -76,7 +77,8 @@ TEST_F(PrinterTest, AFailedWriteShowsTheDialogAndEnterRetriesTheSameWrite) {
         EXPECT_EQ(Shown(24), "            Fix printer problem and press <Enter> or <Esc> to quit.");
         m.keyboard().tap("Enter");
     });
-    machine.timeline().at(machine.ticks() + 20, [](platform::Machine& m) { m.keyboard().tap("x"); });
+    machine.timeline().at(machine.ticks() + 20,
+                          [](platform::Machine& m) { m.keyboard().tap("x"); });
     EXPECT_TRUE(printer.WriteLine("first"));
     EXPECT_TRUE(printer.WriteLine("second"));
     EXPECT_EQ(dos.printed, "first\r\nsecond\r\n");
@@ -105,7 +107,8 @@ TEST_F(PrinterTest, ThePrintScreenDialogNamesTheErrorAndEscAbandonsThePrintout) 
         EXPECT_EQ(Shown(25), "Fix problem or <Esc> to quit. <Press Enter>");
         m.keyboard().tap("Enter");
     });
-    machine.timeline().at(machine.ticks() + 20, [](platform::Machine& m) { m.keyboard().tap("Esc"); });
+    machine.timeline().at(machine.ticks() + 20,
+                          [](platform::Machine& m) { m.keyboard().tap("Esc"); });
     EXPECT_FALSE(printer.Write("screen"));
     EXPECT_EQ(d.abort_flag, kFalse);
     EXPECT_EQ(dos.printed, "");
@@ -113,7 +116,8 @@ TEST_F(PrinterTest, ThePrintScreenDialogNamesTheErrorAndEscAbandonsThePrintout) 
 }
 
 TEST_F(PrinterTest, FileActionActsOnAFileThatExists) {
-    for (const char* name : {"REPORT.PRN", "REJECT.REJ", "OLD.TMP"}) dos.File(name) = "x";
+    for (const char* name : {"REPORT.PRN", "REJECT.REJ", "OLD.TMP"})
+        dos.File(name) = "x";
     FileAction(d, "REPORT.PRN", "type");
     FileAction(d, "REJECT.REJ", "list");
     FileAction(d, "OLD.TMP", "kill");

@@ -29,7 +29,7 @@ struct PowerCut {};
 // DOS as far as DVANRPT uses it: INT 21h file, console and exit calls, and INT 2Fh idle.
 // Names are case-blind; "C:\" and "C:" in front of a name mean the same directory.
 class FakeDos {
-public:
+  public:
     static constexpr uint16_t kDataSegment = 0x0070;
 
     explicit FakeDos(platform::Machine& machine) : machine_(machine) {
@@ -42,7 +42,8 @@ public:
 
     static std::string Key(std::string_view name) {
         std::string upper;
-        for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        for (char c : name)
+            upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         if (upper.rfind("C:\\", 0) == 0) return upper.substr(3);
         if (upper.rfind("C:", 0) == 0) return upper.substr(2);
         return upper;
@@ -56,8 +57,8 @@ public:
     // The printer (PRN): what reached it, and how many writes fail before it is back.
     std::string printed;
     int printer_failures = 0;
-    uint8_t printer_fault = 0x02;  // critical error code: 02h not ready, 09h out of paper
-    std::vector<std::string> read_only;  // names that cannot be created or written
+    uint8_t printer_fault = 0x02;           // critical error code: 02h not ready, 09h out of paper
+    std::vector<std::string> read_only;     // names that cannot be created or written
     std::optional<std::size_t> disk_space;  // bytes the drive still takes; unlimited when unset
     // The power goes after this many more disk changes (create, write, delete, rename); from
     // then on the drive refuses every change.
@@ -70,7 +71,7 @@ public:
     int bells = 0;
     std::optional<int> exit_status;
 
-private:
+  private:
     struct Open {
         std::string name;  // empty for a device
         bool printer = false;
@@ -146,7 +147,8 @@ private:
                 if (it == handles_.end()) return Fail(r, 0x06);
                 const std::string& content = files[it->second.name];
                 std::size_t& at = positions_[r.bx];
-                const std::size_t count = std::min<std::size_t>(r.cx, content.size() - std::min(at, content.size()));
+                const std::size_t count =
+                    std::min<std::size_t>(r.cx, content.size() - std::min(at, content.size()));
                 for (std::size_t i = 0; i < count; ++i)
                     machine_.memory().poke8(r.ds, static_cast<uint16_t>(r.dx + i),
                                             static_cast<uint8_t>(content[at + i]));
@@ -159,7 +161,8 @@ private:
                 if (it == handles_.end()) return Fail(r, 0x06);
                 std::string bytes;
                 for (uint16_t i = 0; i < r.cx; ++i)
-                    bytes += static_cast<char>(machine_.memory().peek8(r.ds, static_cast<uint16_t>(r.dx + i)));
+                    bytes += static_cast<char>(
+                        machine_.memory().peek8(r.ds, static_cast<uint16_t>(r.dx + i)));
                 if (it->second.printer) {
                     if (printer_failures > 0) {
                         --printer_failures;
@@ -229,7 +232,7 @@ private:
 
 // The command interpreter's typed calls, done on the fake drive and recorded.
 class FakeShell : public platform::CommandShell {
-public:
+  public:
     explicit FakeShell(FakeDos& dos) : dos_(dos) {}
 
     int copy(std::string_view from, std::string_view to) override {
@@ -259,12 +262,12 @@ public:
 
     std::vector<std::string> calls;
 
-private:
+  private:
     FakeDos& dos_;
 };
 
 class RptTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr uint16_t kPsp = 0x1000;
 
     RptTest() { LoadSettingsTable(d.settings); }
@@ -272,7 +275,8 @@ protected:
     // Rows and columns count from 1, as the program counts them.
     std::string Row(int row) const {
         std::string text;
-        for (int column = 1; column <= 80; ++column) text += static_cast<char>(Char(row, column));
+        for (int column = 1; column <= 80; ++column)
+            text += static_cast<char>(Char(row, column));
         return text;
     }
     // A row without its trailing blanks.
@@ -295,7 +299,8 @@ protected:
 
     // Keys the user presses, in order: chords such as "Enter", "Ctrl+T", "Alt+H".
     void Press(std::initializer_list<std::string_view> chords) {
-        for (auto chord : chords) machine.keyboard().tap(chord);
+        for (auto chord : chords)
+            machine.keyboard().tap(chord);
     }
     void Type(std::string_view text) { machine.keyboard().type(text); }
 

@@ -7,7 +7,7 @@ namespace rpt::testing {
 namespace {
 
 class ScreenRoutinesTest : public RptTest {
-protected:
+  protected:
     ScreenRoutinesTest() {
         DefaultValues();
         NormalColors(d);
@@ -25,7 +25,8 @@ protected:
     }
     std::vector<std::string> Screen() {
         std::vector<std::string> rows;
-        for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+        for (int row = 1; row <= 25; ++row)
+            rows.push_back(Row(row));
         return rows;
     }
 };
@@ -34,7 +35,8 @@ TEST_F(ScreenRoutinesTest, CenterLineShowsKeyNamesInTheKeyColour) {
     const uint8_t text = Attribute(11, 1), keys = Attribute(14, 1);
     rt.console.Locate(7, 7);
     CenterLine(d, 23, "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
-    EXPECT_EQ(Shown(23), std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
+    EXPECT_EQ(Shown(23),
+              std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
     for (int column = 13; column <= 68; ++column) {
         // "<Esc>", "<Enter>" and "<Ctrl-S>"
         const bool in_key = (column >= 19 && column <= 23) || (column >= 36 && column <= 42) ||
@@ -73,7 +75,8 @@ TEST_F(ScreenRoutinesTest, ClearRowsBlanksWholeRowsInTheCurrentColours) {
     rt.console.Color(7, 4);
     ClearRows(d, 18, 25);
     EXPECT_EQ(Shown(17).size(), 80u);
-    for (int row = 18; row <= 25; ++row) EXPECT_EQ(Shown(row), "") << row;
+    for (int row = 18; row <= 25; ++row)
+        EXPECT_EQ(Shown(row), "") << row;
     EXPECT_EQ(Attr(25, 80), Attribute(7, 4));
 }
 
@@ -101,9 +104,12 @@ TEST_F(ScreenRoutinesTest, MessageBoxWrapsAtBlanksNearTheEndAndRestoresTheScreen
     machine.timeline().at(machine.ticks() + 1, [&](platform::Machine& m) {
         EXPECT_EQ(Row(12).substr(14, 51), "\xDA" + std::string(49, '\xC4') + "\xBF");
         // A blank past the 39th character of a row (W = 47, less 8) starts the next row.
-        EXPECT_EQ(Row(13).substr(14, 51), "\xB3 The DVANTSR command line has been modified      \xB3");
-        EXPECT_EQ(Row(14).substr(14, 51), "\xB3 in your C:\\AUTOEXEC.BAT file. You must reboot   \xB3");
-        EXPECT_EQ(Row(15).substr(14, 51), "\xB3 for the change to take place.                   \xB3");
+        EXPECT_EQ(Row(13).substr(14, 51),
+                  "\xB3 The DVANTSR command line has been modified      \xB3");
+        EXPECT_EQ(Row(14).substr(14, 51),
+                  "\xB3 in your C:\\AUTOEXEC.BAT file. You must reboot   \xB3");
+        EXPECT_EQ(Row(15).substr(14, 51),
+                  "\xB3 for the change to take place.                   \xB3");
         EXPECT_EQ(Row(16).substr(14, 51), "\xC0\xC4<Enter>" + std::string(41, '\xC4') + "\xD9");
         m.keyboard().tap("x");
     });
@@ -114,7 +120,8 @@ TEST_F(ScreenRoutinesTest, MessageBoxWrapsAtBlanksNearTheEndAndRestoresTheScreen
 TEST_F(ScreenRoutinesTest, MessageBoxTextThatDoesNotFitKeepsOverwritingTheLastRow) {
     d.settings[setting::UseBoxGraphicChars].text = "N";
     std::string text;
-    for (int i = 0; i < 200; ++i) text += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 200; ++i)
+        text += static_cast<char>('a' + i % 26);
     machine.timeline().at(machine.ticks() + 1, [&](platform::Machine& m) {
         EXPECT_EQ(Row(12).substr(14, 51), "/" + std::string(49, '-') + "\\");
         EXPECT_EQ(Row(13).substr(14, 51), "| " + text.substr(0, 47) + " |");

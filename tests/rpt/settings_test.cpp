@@ -7,7 +7,7 @@ namespace rpt::testing {
 namespace {
 
 class SettingsTest : public RptTest {
-protected:
+  protected:
     // The line of DVANRPT.DEF without its CR LF.
     std::string SettingsLine() {
         const std::string& file = dos.File("DVANRPT.DEF");
@@ -41,10 +41,12 @@ TEST_F(SettingsTest, TableSlotsFollowEachOtherAndDefaultsComeFromTheLabels) {
     const struct {
         int number;
         const char* value;
-    } defaults[] = {{1, "QUORVA"}, {2, "~"},      {4, ""},        {10, "PRN"}, {12, "02!"},
-                    {16, "\\DVAN\\"}, {17, "DVANRPT.DOC"}, {22, "1"}, {23, "11"}, {24, "14"},
-                    {25, "41"},   {26, "1"},      {27, "43"},     {28, "3"},   {29, "47"}};
-    for (const auto& c : defaults) EXPECT_EQ(SettingDefault(d.settings, c.number), c.value) << c.number;
+    } defaults[] = {
+        {1, "QUORVA"},       {2, "~"},  {4, ""},    {10, "PRN"}, {12, "02!"}, {16, "\\DVAN\\"},
+        {17, "DVANRPT.DOC"}, {22, "1"}, {23, "11"}, {24, "14"},  {25, "41"},  {26, "1"},
+        {27, "43"},          {28, "3"}, {29, "47"}};
+    for (const auto& c : defaults)
+        EXPECT_EQ(SettingDefault(d.settings, c.number), c.value) << c.number;
     EXPECT_EQ(d.settings[20].start, 196);
     EXPECT_EQ(d.settings[11].help.find("\xC9\xCD\xCD\xCD\xBB"), 44u);
 }
@@ -130,7 +132,8 @@ TEST_F(SettingsTest, FirstSaveWritesTheFullLineAndInstallsTheLoaderLine) {
     Press({"Enter"});
     SaveSettings(d);
     EXPECT_EQ(SettingsLine().size(), 276u);
-    EXPECT_EQ(dos.File("C:\\AUTOEXEC.BAT"), "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC\r\n");
+    EXPECT_EQ(dos.File("C:\\AUTOEXEC.BAT"),
+              "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC\r\n");
 }
 
 TEST_F(SettingsTest, ErrorsWritingTheFileStopTheProgramWithTheirNumber) {

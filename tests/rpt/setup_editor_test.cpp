@@ -1,15 +1,15 @@
 // The setup form: its drawing, the range checks, help boxes, moving between fields and saving.
 #include "rpt/setup/setup_editor.h"
 
-#include "rpt/setup/settings_file.h"
 #include "rpt/setup/screen_routines.h"
+#include "rpt/setup/settings_file.h"
 #include "rpt_fixture.h"
 
 namespace rpt::testing {
 namespace {
 
 class SetupEditorTest : public RptTest {
-protected:
+  protected:
     SetupEditorTest() {
         dos.File("DVANRPT.DEF") = std::string(276, ' ') + "\r\n";
         LoadSettings(d);
@@ -17,7 +17,8 @@ protected:
     }
     // Presses Down until field `number` is being edited (fields start at 1).
     void GoToField(int number) {
-        for (int i = 1; i < number; ++i) Press({"Down"});
+        for (int i = 1; i < number; ++i)
+            Press({"Down"});
     }
 };
 
@@ -66,7 +67,8 @@ TEST_F(SetupEditorTest, OutOfRangeValuesSilentlyTakeTheirDefault) {
         GoToField(c.field);
         // Blank the field, type the value, leave with F10.
         Press({"Home"});
-        for (int i = 0; i < d.settings[c.field].width; ++i) Press({"Del"});
+        for (int i = 0; i < d.settings[c.field].width; ++i)
+            Press({"Del"});
         Type(c.typed);
         Press({"F10"});
         if (c.field == setting::MinSecondsToLog && std::string(c.stored) != "3") Press({"Enter"});
@@ -90,9 +92,10 @@ TEST_F(SetupEditorTest, UpAndDownStayOnTheFormAndTheStoredValueShowsWhenComingBa
     });
     machine.timeline().at(machine.ticks() + 30, [this](platform::Machine& m) {
         EXPECT_EQ(Row(7).substr(20, 9), "(80): 80_");  // redrawn with the stored value
-        for (int i = 0; i < 20; ++i) m.keyboard().tap("Down");  // field 14 stays field 14
+        for (int i = 0; i < 20; ++i)
+            m.keyboard().tap("Down");  // field 14 stays field 14
         m.keyboard().type("D");
-        m.keyboard().tap("Esc");  // Esc saves too
+        m.keyboard().tap("Esc");    // Esc saves too
         m.keyboard().tap("Enter");  // the loader line changed: answer the message
     });
     SetupEditor(d);
@@ -104,7 +107,8 @@ TEST_F(SetupEditorTest, UpAndDownStayOnTheFormAndTheStoredValueShowsWhenComingBa
 
 TEST_F(SetupEditorTest, AltHShowsTheHelpInABoxSizedToItsLength) {
     // COMPANY NAME has 73 characters of help: 73 / 30 + 3 = 5.43, a box of rows 20 to 25.
-    machine.timeline().at(machine.ticks() + 1, [](platform::Machine& m) { m.keyboard().tap("Alt+H"); });
+    machine.timeline().at(machine.ticks() + 1,
+                          [](platform::Machine& m) { m.keyboard().tap("Alt+H"); });
     machine.timeline().at(machine.ticks() + 3, [this](platform::Machine& m) {
         EXPECT_EQ(Row(20).substr(39), "\xDA" + std::string(39, '\xC4') + "\xBF");
         // W = 37: a blank past the 29th character of a row starts the next row.

@@ -22,7 +22,7 @@ constexpr const char* kNewLine = "C:\\DVAN\\DVANTSR 02! 10 10 C \\DVAN\\ DVANRPT
 
 // The command interpreter's typed calls on drive C, whose current directory is its root.
 class DriveShell : public platform::CommandShell {
-public:
+  public:
     explicit DriveShell(fs::path root) : root_(std::move(root)) {}
     int copy(std::string_view, std::string_view) override { return 1; }
     int type_paged(std::string_view) override { return 0; }
@@ -36,10 +36,11 @@ public:
         return 0;
     }
 
-private:
+  private:
     fs::path Host(std::string_view name) {
         std::string upper;
-        for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : name)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (upper.rfind("C:\\", 0) == 0) upper.erase(0, 3);
         return root_ / upper;
     }
@@ -47,7 +48,7 @@ private:
 };
 
 class SetupSessionTest : public ::testing::Test {
-protected:
+  protected:
     SetupSessionTest()
         : root_(fs::temp_directory_path() /
                 ("dvanrpt-" + std::to_string(::getpid()) + "-" +
@@ -82,7 +83,8 @@ protected:
     }
     void Keys(uint64_t tick, std::vector<const char*> chords) {
         At(tick, [chords](platform::Machine& m) {
-            for (const char* chord : chords) m.keyboard().tap(chord);
+            for (const char* chord : chords)
+                m.keyboard().tap(chord);
         });
     }
 
@@ -102,14 +104,16 @@ TEST_F(SetupSessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
         const std::string expected = colours[step];
         At(15 + 10 * step, [this, expected](platform::Machine&) {
             EXPECT_EQ(Slot(258, 2), expected);
-            EXPECT_EQ(Shown(23), std::string(12, ' ') + "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
+            EXPECT_EQ(Shown(23), std::string(12, ' ') +
+                                     "Press <Esc> to quit or <Enter> to start or <Ctrl-S>etup.");
         });
     }
     // Setup: MIN. SECONDS TO LOG is field 13; 10 typed over 3, F10, and the message answered.
     Keys(70, {"Ctrl+S"});
     At(75, [this](platform::Machine& m) {
         EXPECT_EQ(Shown(17).substr(0, 28), "MIN. SECONDS TO LOG..(3): 3 ");
-        for (int i = 1; i < 13; ++i) m.keyboard().tap("Down");
+        for (int i = 1; i < 13; ++i)
+            m.keyboard().tap("Down");
         m.keyboard().type("10");
         m.keyboard().tap("F10");
     });
@@ -119,8 +123,8 @@ TEST_F(SetupSessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
     });
     At(95, [this](platform::Machine&) {
         EXPECT_EQ(Slot(88, 3), "10 ");
-        EXPECT_EQ(Read("AUTOEXEC.BAT"), "PATH C:\\DOS\r\nREM " + std::string(kOldLine) + "\r\n" +
-                                             kNewLine + "\r\n");
+        EXPECT_EQ(Read("AUTOEXEC.BAT"),
+                  "PATH C:\\DOS\r\nREM " + std::string(kOldLine) + "\r\n" + kNewLine + "\r\n");
         EXPECT_FALSE(fs::exists(root_ / "A@T@E@E@.BAT"));
         EXPECT_FALSE(fs::exists(root_ / "A@T@E@O@.BAT"));
     });
@@ -176,7 +180,8 @@ TEST_F(SetupSessionTest, OffsetsListsTheSlotsOnThePrinter) {
     EXPECT_EQ(result.code, 0);
     const std::string printed = Read("printed.txt");
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 29);
-    EXPECT_EQ(printed.substr(0, printed.find('\r')), "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
+    EXPECT_EQ(printed.substr(0, printed.find('\r')),
+              "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
     EXPECT_EQ(printed.back(), '\f');
 }
 
@@ -184,7 +189,8 @@ TEST_F(SetupSessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedA
     machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.txt"));
     machine_.printer().set_online(false);
     At(20, [this](platform::Machine& m) {
-        EXPECT_EQ(Shown(24), std::string(12, ' ') + "Fix printer problem and press <Enter> or <Esc> to quit.");
+        EXPECT_EQ(Shown(24),
+                  std::string(12, ' ') + "Fix printer problem and press <Enter> or <Esc> to quit.");
         m.printer().set_online(true);
         m.keyboard().tap("Enter");
     });
@@ -192,7 +198,8 @@ TEST_F(SetupSessionTest, AnOffLinePrinterWaitsForTheUserAndTheSameLineIsPrintedA
     machine_.printer().end_job();
     EXPECT_EQ(result.code, 0);
     const std::string printed = Read("printed.txt");
-    EXPECT_EQ(printed.substr(0, printed.find('\r')), "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
+    EXPECT_EQ(printed.substr(0, printed.find('\r')),
+              "  1 COMPANY NAME....(QUORVA)    1  30  >QUORVA<");
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 29);
 }
 

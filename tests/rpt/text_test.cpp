@@ -11,15 +11,32 @@ TEST(NumericValue, LeadingNumberRoundedHalfToEvenAndHeldToSixteenBits) {
         const char* text;
         int value;
     } cases[] = {
-        {"02!", 2},          {"C", 0},           {"\\DVAN\\", 0},  {"", 0},
-        {"  7", 7},          {"4.5", 4},         {"5.5", 6},       {"-2.5", -2},
-        {"-3abc", -3},       {"+12", 12},        {".5", 0},        {"1.5", 2},
-        {"1e3", 1000},       {"1E", 1},          {"2.5d1x", 25},   {"- 5", 0},
-        {"32767", 32767},    {"32767.5", 32767}, {"-32768", -32768},
+        {"02!", 2},
+        {"C", 0},
+        {"\\DVAN\\", 0},
+        {"", 0},
+        {"  7", 7},
+        {"4.5", 4},
+        {"5.5", 6},
+        {"-2.5", -2},
+        {"-3abc", -3},
+        {"+12", 12},
+        {".5", 0},
+        {"1.5", 2},
+        {"1e3", 1000},
+        {"1E", 1},
+        {"2.5d1x", 25},
+        {"- 5", 0},
+        {"32767", 32767},
+        {"32767.5", 32767},
+        {"-32768", -32768},
         // Outside the 16-bit range the value is held at the nearest end, never an error.
-        {"123456 Ltd", 32767}, {"-99999", -32768}, {"1e40", 32767},
+        {"123456 Ltd", 32767},
+        {"-99999", -32768},
+        {"1e40", 32767},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumericValue(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericValue(c.text), c.value) << c.text;
 }
 
 TEST(Substrings, OneBasedAndEmptyPastTheEnd) {
