@@ -42,7 +42,8 @@ std::string DosPath::text() const {
 void Drives::map(char letter, const std::filesystem::path& host_directory, bool removable) {
     Drive& drive = drives_[drive_index(letter)];
     std::filesystem::path root = canonical_or_empty(host_directory);
-    if (root.empty() || !std::filesystem::is_directory(root)) {
+    std::error_code ec;
+    if (root.empty() || !std::filesystem::is_directory(root, ec)) {
         if (!removable)
             throw std::invalid_argument("drive directory " + host_directory.string() +
                                         " does not exist");
