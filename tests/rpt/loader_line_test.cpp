@@ -76,6 +76,16 @@ TEST_F(LoaderLineTest, AMissingBootFileIsCreatedHoldingOnlyTheLineThroughTheComm
     EXPECT_EQ(shell.calls[0], "echo " + std::string(kNewLine) + " > c:\\autoexec.bat");
 }
 
+TEST_F(LoaderLineTest, ABootFileTheInterpreterCouldNotWriteStopsTheProgram) {
+    shell.echo_fails = true;
+    try {
+        Install();
+        FAIL() << "the missing boot file was reported installed";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), run_error::PathFileAccessError);
+    }
+}
+
 TEST_F(LoaderLineTest, TheMessageSaysInstalledOrModifiedAndPutsTheScreenBack) {
     for (const bool first_install : {true, false}) {
         rt.console.Cls();

@@ -251,6 +251,7 @@ class FakeShell : public platform::CommandShell {
     }
     int echo_to(std::string_view text, std::string_view file) override {
         calls.push_back("echo " + std::string(text) + " > " + std::string(file));
+        if (echo_fails) return 1;
         dos_.File(file) = std::string(text) + "\r\n";
         return 0;
     }
@@ -261,6 +262,7 @@ class FakeShell : public platform::CommandShell {
     }
 
     std::vector<std::string> calls;
+    bool echo_fails = false;  // the interpreter cannot write its file
 
   private:
     FakeDos& dos_;
