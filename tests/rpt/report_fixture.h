@@ -4,13 +4,11 @@
 // (so the order of the message boxes can be checked).
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fixture_files.h"
 #include "rpt/report/record_reader.h"
 #include "rpt/report/report_state.h"
 #include "rpt_fixture.h"
@@ -41,16 +39,6 @@ class RowText {
   private:
     std::string row_;
 };
-
-// A hand-written file of tests/rpt/fixtures.
-inline std::string Fixture(std::string_view name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ReportTest : public RptTest {
   protected:
