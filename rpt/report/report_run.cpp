@@ -125,6 +125,18 @@ bool HandOverReport(Report& r) {
     return true;
 }
 
+// Rejected lines are shown in the viewer, or the empty reject file is deleted. A batch run has
+// no one to look at them, and the viewer would wait for a key that never comes: the file
+// stays on disk instead.
+void ShowOrDeleteRejects(Report& r) {
+    Dvanrpt& d = r.d;
+    const std::string& rejects = d.Text(setting::FileReject);
+    if (!r.run.reject_flag)
+        FileAction(d, rejects, "kill");
+    else if (!d.batch_flag)
+        FileAction(d, rejects, "list");
+}
+
 }  // namespace
 
 void ReportRun(Dvanrpt& d) {
@@ -154,7 +166,7 @@ void RunReport(Report& r) {
 
     if (!ReadWorkFile(r)) return;
     if (!HandOverReport(r)) return;
-    FileAction(d, d.Text(setting::FileReject), r.run.reject_flag ? "list" : "kill");
+    ShowOrDeleteRejects(r);
     CountWeekdays(r);
     WeekdayGraph(r);
     HourlyGraph(r);

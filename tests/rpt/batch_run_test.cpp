@@ -1,5 +1,6 @@
 // Whole batch invocations over hand-written note, settings and selection files: the report,
 // reject, export and selection files and what reached the printer, byte for byte.
+#include "rpt/report/listing.h"
 #include "rpt/report/report_run.h"
 
 #include "report_fixture.h"
@@ -33,8 +34,34 @@ TEST_F(BatchRunTest, NoReportListsExportsAndRejectsAMixedNoteFile) {
     EXPECT_EQ(dos.File("DVANRPT.REJ"), Fixture("mixed.rej"));
     EXPECT_EQ(dos.File("DVANRPT.EXP"), Fixture("mixed.exp"));
     EXPECT_EQ(dos.File("DVANRPT.SEL"), Fixture("mixed_saved.sel"));
-    EXPECT_EQ(shell.calls, Calls({"list DVANRPT.REJ"}));
+    // The rejects stay on disk: no one is there to look at them.
+    EXPECT_EQ(shell.calls, Calls({}));
     EXPECT_EQ(dos.printed, "");
+}
+
+TEST_F(BatchRunTest, NoElapsedListsTheStartAsHoursAndMinutesOnly) {
+    Run("BATCH NOREPORT NOELAPSED", Fixture("mixed.doc"), Fixture("mixed.sel"));
+    const std::string report = dos.File("DVANRPT.PRN");
+    const std::string indent(27, ' ');
+    for (const std::string& line : {
+             "  Date---- Day Start-I-Acc-Notes>" + std::string(46, '-') + "\r\n",
+             std::string("  03-02-92 Mon 09:15 I SCH Called about the invoice\r\n"),
+             // The squeeze starts 21 characters further into the note.
+             std::string("  03-02-92 Mon 10:00 O BBA Ordered   more    paper\r\n"),
+             "  03-06-92 Fri 16:00 I SCH Discussed the quarterly budget figures with the\r\n" +
+                 indent + "accounting department and agreed to call back\r\n" + indent +
+                 "next week\r\n",
+         })
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+}
+
+TEST_F(BatchRunTest, WithoutBatchTheQuestionsDecideWhatTheWordsWouldHave) {
+    SetCommandLine("NOELAPSED GRAPH1");
+    StartRun(r);
+    Type("y");
+    Press({"Enter"});
+    AskStopElapsed(r);
+    EXPECT_TRUE(r.run.stop_elapsed_flag);
 }
 
 TEST_F(BatchRunTest, AnEmptyNoteFileGivesAnEmptyReportAndNoRejectFile) {
@@ -50,7 +77,7 @@ TEST_F(BatchRunTest, AFileOfShortLinesHasOnlyItsLastLineExamined) {
     EXPECT_EQ(dos.File("DVANRPT.PRN"), "");
     EXPECT_EQ(dos.File("DVANRPT.REJ"), "DATE:>the last line<\r\n");
     // LIST is looked for before TYPE.
-    EXPECT_EQ(shell.calls, Calls({"list DVANRPT.PRN", "list DVANRPT.REJ"}));
+    EXPECT_EQ(shell.calls, Calls({"list DVANRPT.PRN"}));
     EXPECT_EQ(Shown(25).find("Selected"), std::string::npos);
 }
 
@@ -66,7 +93,7 @@ TEST_F(BatchRunTest, APrinterThatFailsOnceIsRetriedAndTheHourlyGraphPrinted) {
     EXPECT_EQ(dos.File("DVANRPT.PRN"), Fixture("printed.prn"));
     EXPECT_EQ(dos.File("DVANRPT.SEL"), Fixture("printed_saved.sel"));
     EXPECT_EQ(dos.printed, Fixture("printed_printer.out"));
-    EXPECT_EQ(shell.calls, Calls({"list DVANRPT.REJ"}));
+    EXPECT_EQ(shell.calls, Calls({}));
 }
 
 TEST_F(BatchRunTest, AnInvalidCriterionWaitsForItsKeysAndAbandonsTheRun) {
