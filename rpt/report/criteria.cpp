@@ -106,7 +106,6 @@ void NormalizeToken(Report& r, const RangeKind& kind, std::string_view what,
                    "Using: " + std::string(kind.default_range));
         range = kind.default_range;
         r.d.abort_flag = kTrue;
-        token.invalid = true;
     }
     token.from = kind.value(Mid(range, 1, kRangePartLength));
     token.to = kind.value(Mid(range, kRangeEndColumn, kRangePartLength));

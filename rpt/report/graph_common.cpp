@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rpt/report/print_at.h"
 #include "rpt/runtime/text.h"
 #include "rpt/setup/line_editor.h"
 #include "rpt/setup/printer.h"
@@ -72,16 +73,12 @@ void FinishGraph(Report& r, std::string_view print_word) {
     }
     Console& console = d.rt.console;
     console.Color(d.Value(setting::MessageTextColor), d.Value(setting::BackgroundColor));
-    console.Locate(kPromptRow, 1);
-    console.Print("<Enter> or");
-    console.Locate(kPromptRow + 1, 1);
-    console.Print("<Ctrl-P>rint");
+    PrintAt(console, kPromptRow, 1, "<Enter> or");
+    PrintAt(console, kPromptRow + 1, 1, "<Ctrl-P>rint");
     if (WaitKey(d.rt, 0) != key::CtrlP) return;
     const std::string blanks(kPromptBlanks, ' ');
-    console.Locate(kPromptRow, 1);
-    console.Print(blanks);
-    console.Locate(kPromptRow + 1, 1);
-    console.Print(blanks);
+    PrintAt(console, kPromptRow, 1, blanks);
+    PrintAt(console, kPromptRow + 1, 1, blanks);
     PrintScreen(r);
 }
 

@@ -1,6 +1,7 @@
 // ReportRun and the read loop.
 #include "rpt/report/report_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "rpt/report/calendar.h"

@@ -29,7 +29,6 @@ struct SelectionTable {
 struct CriterionToken {
     std::string text;
     bool normalized = false;
-    bool invalid = false;  // the boxes were shown and the default range stands in
     int32_t from = 0;
     int32_t to = 0;
 };
