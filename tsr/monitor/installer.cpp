@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view FINAME = "Dialvane";
 constexpr std::string_view FVION = "1.1 ";
 constexpr std::string_view FHOTKEYA = "!";
-constexpr std::string_view kNotice = "(C) Dialvane telephone call logger. All rights reserved.";
+constexpr std::string_view kNotice = "Dialvane(TM) Copyright (C) 1991 Quorva. All rights reserved.";
 
 constexpr std::string_view kOldDos = "requires dos 3.1 or greater";
 constexpr std::string_view kReport = "%s hotkey=%02x=%s %04x parag.";
