@@ -210,6 +210,7 @@ void CommandInterpreter::say_error(uint16_t dos_error) {
         case 0x05: out_line("Access denied"); break;
         case 0x08: out_line("Insufficient memory"); break;
         case 0x0F: out_line("Invalid drive specification"); break;
+        case DosClient::kBadName: out_line("Invalid path or file name"); break;
         default: out_line("Error " + std::to_string(dos_error)); break;
     }
 }

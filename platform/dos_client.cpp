@@ -9,10 +9,6 @@
 
 namespace platform {
 
-namespace {
-constexpr uint16_t kBadName = 0x0002;  // a name that cannot be passed is one DOS cannot find
-}
-
 DosClient::DosClient(Machine& machine, FarPtr buffer, uint16_t buffer_bytes)
     : machine_(machine), buffer_(buffer), buffer_bytes_(buffer_bytes) {
     if (buffer_bytes < kMinBufferBytes) throw std::invalid_argument("DOS call buffer too small");
@@ -30,7 +26,7 @@ bool DosClient::put_name(int slot, std::string_view name) {
 
 DosClient::Result DosClient::call(Regs& r) {
     machine_.int86(0x21, r);
-    if (r.cf()) return {r.ax, 0};
+    if (r.cf()) return {r.ax ? r.ax : dos_error::GeneralFailure, 0};
     return {0, r.ax};
 }
 

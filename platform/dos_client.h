@@ -18,12 +18,14 @@ class Machine;
 
 class DosClient {
 public:
-    // The buffer's first kNameBytes * 2 bytes hold path names, then the disk transfer area of
-    // directory searches, then data transfers; it needs at least kMinBufferBytes.
-    static constexpr uint16_t kNameBytes = 128;
-    static constexpr uint16_t kDtaBytes = 128;
-    static constexpr uint16_t kDataOffset = 2 * kNameBytes + kDtaBytes;
+    // The buffer holds two path names, the disk transfer area of directory searches, and from
+    // offset 200h on the data of transfers; it needs at least kMinBufferBytes.
+    static constexpr uint16_t kNameBytes = 0x80;
+    static constexpr uint16_t kDtaOffset = 2 * kNameBytes;
+    static constexpr uint16_t kDataOffset = 0x200;
     static constexpr uint16_t kMinBufferBytes = kDataOffset + 0x200;
+    // Not from DOS: a name that cannot be passed (too long for a path, or holding a NUL).
+    static constexpr uint16_t kBadName = 0xFFFF;
 
     // A call's outcome: a DOS error code (0 = success) and the value it returned.
     struct Result {
@@ -81,7 +83,7 @@ private:
     // Puts a NUL-ended name at a name slot; false when it does not fit or holds a NUL.
     bool put_name(int slot, std::string_view name);
     FarPtr name_at(int slot) const { return buffer_ + static_cast<uint16_t>(slot * kNameBytes); }
-    FarPtr dta() const { return buffer_ + static_cast<uint16_t>(2 * kNameBytes); }
+    FarPtr dta() const { return buffer_ + kDtaOffset; }
     FarPtr data() const { return buffer_ + kDataOffset; }
     uint16_t data_bytes() const { return static_cast<uint16_t>(buffer_bytes_ - kDataOffset); }
     Result call(Regs& regs);

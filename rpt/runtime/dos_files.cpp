@@ -2,13 +2,13 @@
 #include "rpt/runtime/dos_files.h"
 
 #include <algorithm>
+#include <span>
 
 #include "rpt/runtime/run_error.h"
 
 namespace rpt {
 
 namespace {
-constexpr uint8_t kDos = 0x21;
 constexpr uint16_t kNormalFile = 0x0000;  // attribute for create and find first
 
 // What the critical-error handler saw, as a run-time error number.
@@ -33,116 +33,60 @@ int CriticalErrorNumber(const CriticalErrorReport& report) {
 }
 }  // namespace
 
+// The data segment's buffers lie as the DOS calls of C++ programs expect them: the two names,
+// the disk transfer area, then the transfer block.
+static_assert(data::FileName == 0 && data::SecondName == platform::DosClient::kNameBytes &&
+              data::FindBuffer == platform::DosClient::kDtaOffset &&
+              data::Transfer == platform::DosClient::kDataOffset);
+
 DosFiles::DosFiles(platform::Machine& machine, const ProgramSegments& segments,
                    CriticalErrorHandler& critical_errors)
-    : machine_(machine), data_(segments.data), critical_errors_(critical_errors) {}
-
-bool DosFiles::PutName(uint16_t offset, std::string_view name) {
-    if (name.size() >= data::NameBytes || name.find('\0') != std::string_view::npos) return false;
-    auto buffer = machine_.memory().span(data_, offset, data::NameBytes);
-    std::copy(name.begin(), name.end(), buffer.begin());
-    buffer[name.size()] = 0;
-    return true;
-}
-
-DosFiles::Result DosFiles::Call(platform::Regs& regs) {
-    regs.ds = data_;
-    regs.es = data_;
-    critical_errors_.Take();
-    machine_.int86(kDos, regs);
-    if (regs.cf()) return {regs.ax == 0 ? dos_error::GeneralFailure : regs.ax, 0};
-    return {0, regs.ax};
-}
+    : client_(machine, {segments.data, data::FileName}, data::End),
+      critical_errors_(critical_errors) {}
 
 DosFiles::Result DosFiles::Open(std::string_view name, Access access) {
-    if (!PutName(data::FileName, name)) return {dos_error::BadName, 0};
-    platform::Regs regs;
-    regs.set_ah(0x3D);  // AH=3Dh open a file, AL = access
-    regs.set_al(static_cast<uint8_t>(access));
-    regs.dx = data::FileName;
-    Result result = Call(regs);
+    Result result = From(Calls().open(name, static_cast<platform::DosClient::Access>(access)));
     if (result.ok()) open_.insert(result.value);
     return result;
 }
 
 DosFiles::Result DosFiles::Create(std::string_view name) {
-    if (!PutName(data::FileName, name)) return {dos_error::BadName, 0};
-    platform::Regs regs;
-    regs.set_ah(0x3C);  // AH=3Ch create or truncate a file
-    regs.cx = kNormalFile;
-    regs.dx = data::FileName;
-    Result result = Call(regs);
+    Result result = From(Calls().create(name, kNormalFile));
     if (result.ok()) open_.insert(result.value);
     return result;
 }
 
 DosFiles::Result DosFiles::Read(uint16_t handle, std::string& into, uint16_t max_bytes) {
-    platform::Regs regs;
-    regs.set_ah(0x3F);  // AH=3Fh read from a handle
-    regs.bx = handle;
-    regs.cx = std::min(max_bytes, data::TransferBytes);
-    regs.dx = data::Transfer;
-    Result result = Call(regs);
-    if (!result.ok()) return result;
-    const auto bytes = machine_.memory().span(data_, data::Transfer, result.value);
-    into.append(bytes.begin(), bytes.end());
+    const std::size_t before = into.size();
+    into.resize(before + std::min(max_bytes, data::TransferBytes));
+    auto tail = std::span(reinterpret_cast<uint8_t*>(into.data()) + before, into.size() - before);
+    Result result = From(Calls().read(handle, tail));
+    into.resize(before + result.value);
     return result;
 }
 
 DosFiles::Result DosFiles::Write(uint16_t handle, std::string_view bytes) {
-    const auto count =
-        static_cast<uint16_t>(std::min<std::size_t>(bytes.size(), data::TransferBytes));
-    auto buffer = machine_.memory().span(data_, data::Transfer, count);
-    std::copy(bytes.begin(), bytes.begin() + count, buffer.begin());
-    platform::Regs regs;
-    regs.set_ah(0x40);  // AH=40h write to a handle
-    regs.bx = handle;
-    regs.cx = count;
-    regs.dx = data::Transfer;
-    Result result = Call(regs);
+    const auto count = std::min<std::size_t>(bytes.size(), data::TransferBytes);
+    Result result = From(Calls().write(handle, bytes.substr(0, count)));
     if (result.ok() && result.value < count) return {dos_error::ShortWrite, result.value};
     return result;
 }
 
 DosFiles::Result DosFiles::Close(uint16_t handle) {
     open_.erase(handle);
-    platform::Regs regs;
-    regs.set_ah(0x3E);  // AH=3Eh close a handle
-    regs.bx = handle;
-    return Call(regs);
+    return From(Calls().close(handle));
 }
 
-DosFiles::Result DosFiles::Delete(std::string_view name) {
-    if (!PutName(data::FileName, name)) return {dos_error::BadName, 0};
-    platform::Regs regs;
-    regs.set_ah(0x41);  // AH=41h delete a file
-    regs.dx = data::FileName;
-    return Call(regs);
-}
+DosFiles::Result DosFiles::Delete(std::string_view name) { return From(Calls().remove(name)); }
 
 DosFiles::Result DosFiles::Rename(std::string_view from, std::string_view to) {
-    if (!PutName(data::FileName, from) || !PutName(data::SecondName, to))
-        return {dos_error::BadName, 0};
-    platform::Regs regs;
-    regs.set_ah(0x56);  // AH=56h rename DS:DX to ES:DI
-    regs.dx = data::FileName;
-    regs.di = data::SecondName;
-    return Call(regs);
+    return From(Calls().rename(from, to));
 }
 
 bool DosFiles::Exists(std::string_view name) {
-    if (!PutName(data::FileName, name)) return false;
-    // Find first fills the disk transfer area; the program keeps its own, so the command
-    // tail in the PSP stays whole.
-    platform::Regs regs;
-    regs.set_ah(0x1A);  // AH=1Ah set the disk transfer address
-    regs.dx = data::FindBuffer;
-    Call(regs);
-    regs = {};
-    regs.set_ah(0x4E);  // AH=4Eh find the first matching file
-    regs.cx = kNormalFile;
-    regs.dx = data::FileName;
-    return Call(regs).ok();
+    // The search uses the program's own disk transfer area, so the command tail in the PSP
+    // stays whole.
+    return Calls().exists(name);
 }
 
 void DosFiles::CloseAll() {

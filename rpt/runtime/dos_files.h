@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_client.h"
 #include "platform/dos_error.h"
 #include "platform/machine.h"
 #include "rpt/runtime/critical_error.h"
@@ -25,7 +26,7 @@ inline constexpr uint16_t SharingViolation = 0x20;
 inline constexpr uint16_t LockViolation = 0x21;
 inline constexpr uint16_t CannotMake = 0x52;
 // Not from DOS: the name cannot be passed (too long, or holds a NUL).
-inline constexpr uint16_t BadName = 0xFFFF;
+inline constexpr uint16_t BadName = platform::DosClient::kBadName;
 // Not from DOS: a write moved fewer bytes than asked, which on a disk means it is full.
 inline constexpr uint16_t ShortWrite = 0xFFFE;
 }  // namespace dos_error
@@ -87,11 +88,16 @@ class DosFiles {
     [[noreturn]] void Fail(uint16_t dos_error);
 
   private:
-    bool PutName(uint16_t offset, std::string_view name);
-    Result Call(platform::Regs& regs);
+    // A fresh call: the critical error of an earlier one must not explain this one's failure.
+    platform::DosClient& Calls() {
+        critical_errors_.Take();
+        return client_;
+    }
+    static Result From(platform::DosClient::Result r) {
+        return {r.error, static_cast<uint16_t>(r.value)};
+    }
 
-    platform::Machine& machine_;
-    uint16_t data_;
+    platform::DosClient client_;
     CriticalErrorHandler& critical_errors_;
     std::set<uint16_t> open_;
 };
