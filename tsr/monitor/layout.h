@@ -270,6 +270,15 @@ struct NoteState {
     uint8_t x[kNoteRows * kNoteColumns];  // the note, row by row
 };
 
+inline constexpr std::size_t kDumpLineBytes = 80;
+inline constexpr std::size_t kDumpLineSpan = 16;
+
+// The diagnostic dump's line, and the bytes it shows copied in from whatever segment they lie.
+struct DumpState {
+    char line[kDumpLineBytes];
+    uint8_t bytes[kDumpLineSpan];
+};
+
 inline constexpr std::size_t kScratchBytes = 256;
 inline constexpr std::size_t kStackBytes = 800;
 
@@ -291,6 +300,7 @@ struct ResidentData {
     Le16 TBB[kKeyHistory];  // the last keys read, a ring
     Le16 TBBP;              // next slot
     NoteState note;
+    DumpState dump;
 
     char scratch[kScratchBytes];  // text handed in by the host side
     char texts[kTextPoolBytes];   // the program's own texts
