@@ -48,9 +48,10 @@ class Printer {
     static constexpr uint8_t kPrintScreenBusy = 0x01;
     static constexpr uint8_t kPrintScreenFailed = 0xFF;
 
-    // A character takes about a millisecond; an off-line printer keeps the BIOS waiting for
-    // one tick before it reports a time-out.
-    static constexpr uint64_t kPitClocksPerCharacter = 1'193;
+    // A character takes about 100 microseconds (a printer with a buffer, as a person at the
+    // terminal would want a report to go to its file); a screenful still spans several ticks.
+    // An off-line printer keeps the BIOS waiting for one tick before it reports a time-out.
+    static constexpr uint64_t kPitClocksPerCharacter = 119;
     static constexpr uint64_t kTimeoutPitClocks = kPitClocksPerTick;
 
     explicit Printer(Machine& machine);
