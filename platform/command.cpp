@@ -209,7 +209,7 @@ void CommandInterpreter::say_error(uint16_t dos_error) {
         case 0x04: out_line("Too many open files"); break;
         case 0x05: out_line("Access denied"); break;
         case 0x08: out_line("Insufficient memory"); break;
-        case 0x0F: out_line("Invalid drive specification"); break;
+        case 0x0F: out_line("Invalid drive"); break;
         case DosClient::kBadName: out_line("Invalid path or file name"); break;
         default: out_line("Error " + std::to_string(dos_error)); break;
     }
@@ -313,7 +313,7 @@ void CommandInterpreter::run_simple(std::string_view line) {
     if (name.size() == 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
         int drive = name[0] - 'A';
         dos_->select_drive(drive);
-        if (dos_->current_drive() != drive) out_line("Invalid drive specification");
+        if (dos_->current_drive() != drive) out_line("Invalid drive");
         return;
     }
     if (!run_builtin(name, arguments)) run_program(name, arguments);

@@ -111,7 +111,7 @@ void CommandInterpreter::cmd_cd(std::string_view args) {
         int drive = std::toupper(static_cast<unsigned char>(a[0])) - 'A' + 1;
         auto dir = dos_->current_directory(drive);
         if (!dir)
-            out_line("Invalid drive specification");
+            out_line("Invalid drive");
         else
             out_line(std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" + *dir);
         return;
