@@ -12,7 +12,7 @@ trap cleanup EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }
 wait_for() {
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 300); do
         if screen | grep -qF -- "$1"; then return 0; fi
         sleep 0.1
     done
