@@ -23,6 +23,7 @@
 #include "platform/terminal/line_sources.h"
 #include "platform/terminal/terminal_host.h"
 #include "rpt/setup/program.h"
+#include "tsr/monitor/program.h"
 
 namespace apps {
 
@@ -102,12 +103,12 @@ int run_machine(platform::Machine& machine, const Options& o, const fs::path& ho
     platform::Shell shell(machine);
     dos.register_program<ListViewer>("LIST", ListViewer::kImageParagraphs);
     rpt::RegisterDvanrpt(dos, shell);
+    tsr::RegisterDvantsr(dos);
 
     switch (o.launch) {
         case Launch::Boot: return dos.run("COMMAND", " /P").code;
         case Launch::Dvantsr: {
-            platform::RunResult tsr = dos.run("DVANTSR", o.program_tail.empty() ? "" : " " + o.program_tail);
-            if (tsr.error) std::fprintf(stderr, "dvantsr: DVANTSR is not part of this PC yet\n");
+            dos.run("DVANTSR", o.program_tail.empty() ? "" : " " + o.program_tail);
             return dos.run("COMMAND").code;
         }
         case Launch::Dvanrpt: {

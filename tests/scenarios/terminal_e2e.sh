@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real terminal front-end in tmux as a person would: boot the demo, list and type
-# files at the prompt, read the screen, and leave it cleanly by key and by signal; a terminal
-# that is too small gets a message until it grows.
+# files at the prompt, take a call with F12 as the telephone and save its note, open the note
+# window with Alt-1, and leave cleanly by key and by signal; a terminal that is too small gets
+# a message until it grows.
 set -euo pipefail
 bin=$1
 session="dialvane-e2e-$$"
@@ -34,6 +35,26 @@ tmux send-keys -t "$session" 'DIR' Enter
 wait_for 'DVANRPT  DOC'
 tmux send-keys -t "$session" 'TYPE \AUTOEXEC.BAT' Enter
 wait_for 'CD \DVAN'
+# F12 is the telephone: a call longer than the three-second minimum opens the note window.
+wait_for 'Line closed'
+tmux send-keys -t "$session" F12
+wait_for 'Line open'
+sleep 4
+tmux send-keys -t "$session" F12
+wait_for '<F1>Save'
+tmux send-keys -t "$session" 'I SCH Called about the invoice'
+wait_for 'I SCH Called about the invoice'
+tmux send-keys -t "$session" F1
+wait_for 'C:\DVAN>'
+tmux send-keys -t "$session" 'TYPE DVANRPT.DOC|MORE' Enter
+wait_for '-- More --'
+tmux send-keys -t "$session" Escape
+sleep 0.5  # Esc and Alt-1 (sent as Esc 1) must not run together
+# The hot key Alt-1 opens the window at the prompt; F10 leaves without saving.
+tmux send-keys -t "$session" M-1
+wait_for '<F10>Don'"'"'t Save'
+tmux send-keys -t "$session" F10
+wait_for 'C:\DVAN>'
 # F11 powers the PC off; the shell prompt after it shows the terminal is ours again.
 tmux send-keys -t "$session" F11
 wait_for 'EXIT=0'
