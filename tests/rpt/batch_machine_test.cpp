@@ -9,57 +9,27 @@
 #include <fstream>
 
 #include "fixture_files.h"
-#include "platform/command.h"
-#include "platform/machine.h"
-#include "rpt/setup/program.h"
+#include "machine_fixture.h"
 
 namespace rpt::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class BatchMachineTest : public ::testing::Test {
+class BatchMachineTest : public MachineFixture {
   protected:
-    BatchMachineTest()
-        : root_(fs::temp_directory_path() /
-                ("dvanrpt-batch-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        machine_.dos().drives().map('C', root_);
-        machine_.dos().drives().set_current(2);
+    BatchMachineTest() {
         machine_.printer().set_target(platform::PrinterTarget::to_file(root_ / "printed.out"));
-        RegisterDvanrpt(machine_.dos(), shell_);
         Write("DVANRPT.DEF", Fixture("paged.def"));
         Write("DVANRPT.DOC", Fixture("mixed.doc"));
     }
-    ~BatchMachineTest() override { fs::remove_all(root_); }
 
-    std::string Read(const char* name) {
-        std::ifstream in(root_ / name, std::ios::binary);
-        EXPECT_TRUE(in.good()) << name;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void Write(const char* name, const std::string& text) {
-        std::ofstream(root_ / name, std::ios::binary) << text;
-    }
-    std::string Shown(int row) {
-        std::string text = machine_.screen().row_text(row - 1);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
     int Run(std::string_view tail) {
         const platform::RunResult result = machine_.dos().run("DVANRPT", tail);
         machine_.printer().end_job();
         EXPECT_EQ(result.error, 0);
         return result.code;
     }
-
-    fs::path root_;
-    platform::Machine machine_;
-    platform::Shell shell_{machine_};
 };
 
 TEST_F(BatchMachineTest, NoReportWritesTheReportRejectExportAndSelectionFiles) {

@@ -8,9 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/machine.h"
-#include "platform/shell.h"
-#include "rpt/setup/program.h"
+#include "machine_fixture.h"
 
 namespace rpt {
 namespace {
@@ -20,77 +18,10 @@ namespace fs = std::filesystem;
 constexpr const char* kOldLine = "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC";
 constexpr const char* kNewLine = "C:\\DVAN\\DVANTSR 02! 10 10 C \\DVAN\\ DVANRPT.DOC";
 
-// The command interpreter's typed calls on drive C, whose current directory is its root.
-class DriveShell : public platform::CommandShell {
-  public:
-    explicit DriveShell(fs::path root) : root_(std::move(root)) {}
-    int copy(std::string_view, std::string_view) override { return 1; }
-    int type_paged(std::string_view) override { return 0; }
-    int view(std::string_view) override { return 0; }
-    int echo_to(std::string_view text, std::string_view file) override {
-        std::ofstream(Host(file), std::ios::binary) << text << "\r\n";
-        return 0;
-    }
-    int create_empty(std::string_view file) override {
-        std::ofstream(Host(file), std::ios::binary);
-        return 0;
-    }
-
-  private:
-    fs::path Host(std::string_view name) {
-        std::string upper;
-        for (char c : name)
-            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper.rfind("C:\\", 0) == 0) upper.erase(0, 3);
-        return root_ / upper;
-    }
-    fs::path root_;
-};
-
-class SetupSessionTest : public ::testing::Test {
+class SetupSessionTest : public testing::MachineFixture {
   protected:
-    SetupSessionTest()
-        : root_(fs::temp_directory_path() /
-                ("dvanrpt-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          shell_(root_) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        machine_.dos().drives().map('C', root_);
-        machine_.dos().drives().set_current(2);
-        RegisterDvanrpt(machine_.dos(), shell_);
-    }
-    ~SetupSessionTest() override { fs::remove_all(root_); }
-
-    std::string Read(const char* name) {
-        std::ifstream in(root_ / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void Write(const char* name, const std::string& text) {
-        std::ofstream(root_ / name, std::ios::binary) << text;
-    }
-    std::string Shown(int row) {
-        std::string text = machine_.screen().row_text(row - 1);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
     // A slot of the settings file.
     std::string Slot(int start, int width) { return Read("DVANRPT.DEF").substr(start - 1, width); }
-    void At(uint64_t tick, std::function<void(platform::Machine&)> action) {
-        machine_.timeline().at(tick, std::move(action));
-    }
-    void Keys(uint64_t tick, std::vector<const char*> chords) {
-        At(tick, [chords](platform::Machine& m) {
-            for (const char* chord : chords)
-                m.keyboard().tap(chord);
-        });
-    }
-
-    fs::path root_;
-    platform::Machine machine_;
-    DriveShell shell_;
 };
 
 TEST_F(SetupSessionTest, ColoursSetupAndNoteLayoutFromTheKeyboard) {
