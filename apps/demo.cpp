@@ -12,8 +12,8 @@ namespace apps {
 
 platform::Date demo_date(platform::Date today) {
     platform::Date d = today;
-    while (d.year >= 2000) d.year = static_cast<uint16_t>(d.year - 28);
-    while (d.year < 1990) d.year = static_cast<uint16_t>(d.year + 28);
+    while (d.year > 1999) d.year = static_cast<uint16_t>(d.year - 28);
+    while (d.year < 1972) d.year = static_cast<uint16_t>(d.year + 28);
     // 29 February lands on a leap year too: every 28 years keeps leap years in step.
     return d;
 }

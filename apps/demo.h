@@ -27,7 +27,7 @@ private:
     std::filesystem::path path_;
 };
 
-// The demo's calendar: today's month and day in a year of the 1990s whose weekdays fall as
+// The demo's calendar: today's month and day in a year of 1972-1999 whose weekdays fall as
 // today's do (the calendar repeats every 28 years), because the programs read two-digit years
 // as 19xx.
 platform::Date demo_date(platform::Date today);

@@ -102,7 +102,6 @@ std::variant<Options, OptionsError> parse_options(Launch launch, const std::vect
 }
 
 std::string usage(Launch launch, const Options& d) {
-    std::string name = launch == Launch::Dvanrpt ? "dvanrpt" : launch == Launch::Dvantsr ? "dvantsr" : "dialvane";
     std::string text;
     if (launch == Launch::Boot)
         text = "Usage: dialvane [OPTIONS]\n"
@@ -130,7 +129,6 @@ std::string usage(Launch launch, const Options& d) {
             "  --headless           no terminal: screens go to standard output\n"
             "  --script FILE        headless, with a script of timed events (- = stdin)\n"
             "  --help, --version\n";
-    (void)name;
     return text;
 }
 
