@@ -65,16 +65,6 @@ static_assert(kTexts[static_cast<std::size_t>(Text::WindowBottom)].size() == kWi
 
 enum WindowState : uint8_t { kDontSave = 0, kSave = 1, kEditing = 10 };
 
-namespace scan {
-inline constexpr int16_t F4 = -0x3E;
-inline constexpr int16_t F5 = -0x3F;
-inline constexpr int16_t F6 = -0x40;
-inline constexpr int16_t F7 = -0x41;
-inline constexpr int16_t F8 = -0x42;
-inline constexpr int16_t F9 = -0x43;
-inline constexpr int16_t AltX = -0x2D;
-}  // namespace scan
-
 int32_t Ticks(const TimeRecord& record) {
     return static_cast<int32_t>(static_cast<uint32_t>(record.count));
 }
@@ -200,31 +190,31 @@ class NoteWindow {
             case key::F10:
                 state_ = kDontSave;
                 break;
-            case scan::F4:
+            case key::F4:
                 timer_.atimeron = static_cast<uint8_t>(timer_.atimeron ^ 0xFF);
                 timer_.atimertt = static_cast<uint8_t>(togtim(r_));
                 hook2(r_);
                 break;
-            case scan::F5:
+            case key::F5:
                 SetTicks(timer_.tlo,
                          Ticks(timer_.tlo) - static_cast<int32_t>(uint32_t{timer_.dcpm}));
                 AdjustTimes();
                 break;
-            case scan::F6:
+            case key::F6:
                 SetTicks(timer_.tlo,
                          Ticks(timer_.tlo) + static_cast<int32_t>(uint32_t{timer_.dcpm}));
                 AdjustTimes();
                 break;
-            case scan::F9:
+            case key::F9:
                 ShowParameters();
                 break;
-            case scan::F7:
+            case key::F7:
                 EditParameters();
                 break;
-            case scan::F8:
+            case key::F8:
                 WriteDump(r_);
                 break;
-            case scan::AltX:
+            case key::AltX:
                 ShowDiagnostics();
                 break;
             default:
