@@ -9,11 +9,12 @@
 namespace apps {
 
 // The loader line the setup program writes with its default settings.
-inline constexpr const char* kDefaultLoaderLine = "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC";
+inline constexpr const char* kDefaultLoaderLine =
+    "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC";
 
 // A temporary home directory that is removed with the object.
 class DemoHome {
-public:
+  public:
     // Creates the home with C:\AUTOEXEC.BAT and C:\DVAN\DVANRPT.DOC holding the five weeks of
     // calls up to the day before `today`. Throws std::filesystem::filesystem_error.
     explicit DemoHome(platform::Date today);
@@ -23,7 +24,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -1,4 +1,6 @@
 // Runs DVANRPT in the current directory.
 #include "apps/launcher.h"
 
-int main(int argc, char** argv) { return apps::launch(apps::Launch::Dvanrpt, argc, argv); }
+int main(int argc, char** argv) {
+    return apps::launch(apps::Launch::Dvanrpt, argc, argv);
+}

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <iostream>
 #include <sstream>
 
 #include "apps/demo.h"
@@ -51,7 +51,8 @@ platform::PrinterTarget printer_target(const std::string& option) {
     if (option.rfind("command:", 0) == 0) {
         std::istringstream words(option.substr(8));
         std::vector<std::string> argv;
-        for (std::string w; words >> w;) argv.push_back(w);
+        for (std::string w; words >> w;)
+            argv.push_back(w);
         return platform::PrinterTarget::to_command(argv);
     }
     return platform::PrinterTarget::to_file(option.substr(5));
@@ -71,7 +72,8 @@ void print_screen(platform::Machine& machine) {
     for (int row = 0; row < screen.rows(); ++row) {
         std::string text = screen.row_text(row);
         size_t end = text.find_last_not_of(' ');
-        if (end != std::string::npos) out += platform::terminal::cp437_to_utf8(text.substr(0, end + 1));
+        if (end != std::string::npos)
+            out += platform::terminal::cp437_to_utf8(text.substr(0, end + 1));
         out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -106,7 +108,8 @@ int run_machine(platform::Machine& machine, const Options& o, const fs::path& ho
     tsr::RegisterDvantsr(dos);
 
     switch (o.launch) {
-        case Launch::Boot: return dos.run("COMMAND", " /P").code;
+        case Launch::Boot:
+            return dos.run("COMMAND", " /P").code;
         case Launch::Dvantsr: {
             dos.run("DVANTSR", o.program_tail.empty() ? "" : " " + o.program_tail);
             return dos.run("COMMAND").code;
@@ -116,7 +119,8 @@ int run_machine(platform::Machine& machine, const Options& o, const fs::path& ho
             platform::DosClient client(machine, {0x9000, 0}, 0x1000);
             client.select_drive(start[0] - 'A');
             client.change_directory(start.size() > 3 ? start.substr(0, start.size() - 1) : start);
-            platform::RunResult run = dos.run("DVANRPT", o.program_tail.empty() ? "" : " " + o.program_tail);
+            platform::RunResult run =
+                dos.run("DVANRPT", o.program_tail.empty() ? "" : " " + o.program_tail);
             return run.error ? 1 : run.code;
         }
     }
@@ -127,7 +131,8 @@ int run_machine(platform::Machine& machine, const Options& o, const fs::path& ho
 
 int launch(Launch which, int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = parse_options(which, args, env("HOME"), env("XDG_DATA_HOME"), env("DIALVANE_HOME"));
+    auto parsed =
+        parse_options(which, args, env("HOME"), env("XDG_DATA_HOME"), env("DIALVANE_HOME"));
     if (auto* error = std::get_if<OptionsError>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->message.c_str());
         return 2;
@@ -169,7 +174,9 @@ int launch(Launch which, int argc, char** argv) {
         if (!terminal) {
             platform::ScriptHooks hooks;
             hooks.dump_screen = print_screen;
-            hooks.printer = [](platform::Machine& m, bool online) { m.printer().set_online(online); };
+            hooks.printer = [](platform::Machine& m, bool online) {
+                m.printer().set_online(online);
+            };
             if (!o.script.empty()) {
                 std::string text;
                 if (o.script == "-") {
@@ -192,7 +199,8 @@ int launch(Launch which, int argc, char** argv) {
         auto source = line_source(o.line_source);
         if (!source) machine.gameport().set_button(0, true);  // F12's telephone starts on hook
         platform::terminal::Renderer renderer;
-        platform::terminal::TerminalHost host(machine, renderer, source.get(), o.printer.substr(o.printer.find(':') + 1));
+        platform::terminal::TerminalHost host(machine, renderer, source.get(),
+                                              o.printer.substr(o.printer.find(':') + 1));
         machine.set_host(&host);
         int status = run_machine(machine, o, home);
         machine.set_host(nullptr);

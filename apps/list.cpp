@@ -45,20 +45,39 @@ int ListViewer::run(platform::Process& self) {
         uint16_t key = read_key();
         if (key == kEsc) break;
         switch (key) {
-            case kUp: top_ = top_ > 0 ? top_ - 1 : 0; break;
-            case kDown: top_ = std::min(top_ + 1, last_top); break;
-            case kPgUp: top_ = top_ > kTextRows - 1 ? top_ - (kTextRows - 1) : 0; break;
-            case kPgDn: top_ = std::min(top_ + kTextRows - 1, last_top); break;
-            case kHome: top_ = 0; left_ = 0; break;
-            case kEnd: top_ = last_top; break;
-            case kLeft: left_ = left_ > kSideStep ? left_ - kSideStep : 0; break;
-            case kRight: left_ += kSideStep; break;
-            default: break;
+            case kUp:
+                top_ = top_ > 0 ? top_ - 1 : 0;
+                break;
+            case kDown:
+                top_ = std::min(top_ + 1, last_top);
+                break;
+            case kPgUp:
+                top_ = top_ > kTextRows - 1 ? top_ - (kTextRows - 1) : 0;
+                break;
+            case kPgDn:
+                top_ = std::min(top_ + kTextRows - 1, last_top);
+                break;
+            case kHome:
+                top_ = 0;
+                left_ = 0;
+                break;
+            case kEnd:
+                top_ = last_top;
+                break;
+            case kLeft:
+                left_ = left_ > kSideStep ? left_ - kSideStep : 0;
+                break;
+            case kRight:
+                left_ += kSideStep;
+                break;
+            default:
+                break;
         }
     }
     dos_->close(handle);
     // Leave a clean screen with the cursor at the top.
-    for (int row = 0; row < kRows; ++row) put_row(row, "", kTextAttribute);
+    for (int row = 0; row < kRows; ++row)
+        put_row(row, "", kTextAttribute);
     platform::Regs r;
     r.ax = 0x0200;
     machine_.int86(0x10, r);
@@ -101,8 +120,8 @@ std::string ListViewer::line_text(uint16_t handle, size_t line) {
 void ListViewer::draw(uint16_t handle) {
     const size_t lines = starts_.size() - 1;
     char status[kColumns + 1];
-    std::snprintf(status, sizeof status, " LIST %-40.40s  Line %zu of %zu  Col %zu   Esc=leave", name_.c_str(),
-                  std::min(top_ + 1, lines), lines, left_ + 1);
+    std::snprintf(status, sizeof status, " LIST %-40.40s  Line %zu of %zu  Col %zu   Esc=leave",
+                  name_.c_str(), std::min(top_ + 1, lines), lines, left_ + 1);
     put_row(0, status, kStatusAttribute);
     for (int row = 0; row < kTextRows; ++row) {
         size_t line = top_ + static_cast<size_t>(row);
@@ -116,7 +135,8 @@ void ListViewer::put_row(int row, const std::string& text, uint8_t attribute) {
     platform::Memory& mem = machine_.memory();
     for (int column = 0; column < kColumns; ++column) {
         uint16_t offset = static_cast<uint16_t>((row * kColumns + column) * 2);
-        uint8_t c = column < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[column]) : ' ';
+        uint8_t c =
+            column < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[column]) : ' ';
         mem.poke8(platform::seg::ColourText, offset, c);
         mem.poke8(platform::seg::ColourText, offset + 1, attribute);
     }

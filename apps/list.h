@@ -13,13 +13,13 @@
 namespace apps {
 
 class ListViewer : public platform::Program {
-public:
+  public:
     static constexpr uint16_t kImageParagraphs = 0x0410;
 
     explicit ListViewer(platform::Machine& machine) : machine_(machine) {}
     int run(platform::Process& self) override;
 
-private:
+  private:
     void index_lines(uint16_t handle);
     std::string line_text(uint16_t handle, size_t line);
     void draw(uint16_t handle);

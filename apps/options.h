@@ -3,8 +3,8 @@
 #pragma once
 
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
@@ -19,14 +19,14 @@ enum class Launch {
 
 struct Options {
     Launch launch = Launch::Boot;
-    std::string program_tail;           // the words after the options, as DOS will see them
-    std::string home;                   // host directory of drive C:
-    std::string line_source;            // "", "js:PATH" or "file:PATH"
-    std::string printer;                // "file:PATH" or "command:ARGV..."
+    std::string program_tail;  // the words after the options, as DOS will see them
+    std::string home;          // host directory of drive C:
+    std::string line_source;   // "", "js:PATH" or "file:PATH"
+    std::string printer;       // "file:PATH" or "command:ARGV..."
     std::optional<platform::Date> date;
     std::optional<platform::TimeOfDay> time;
     bool headless = false;
-    std::string script;                 // path of a headless script, "-" for standard input
+    std::string script;  // path of a headless script, "-" for standard input
     bool demo = false;
     bool help = false;
     bool version = false;
@@ -39,7 +39,8 @@ struct OptionsError {
 // Parses argv (without argv[0]) for the given launcher. Environment: DIALVANE_HOME overrides
 // the default home; HOME and XDG_DATA_HOME give the default. Returns the error instead of the
 // options on a bad command line.
-std::variant<Options, OptionsError> parse_options(Launch launch, const std::vector<std::string>& args,
+std::variant<Options, OptionsError> parse_options(Launch launch,
+                                                  const std::vector<std::string>& args,
                                                   const std::string& env_home,
                                                   const std::string& env_xdg_data_home,
                                                   const std::string& env_dialvane_home);

@@ -9,7 +9,7 @@ namespace {
 
 // A small linear congruential generator: the sample must be the same on every machine.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed) : state_(seed) {}
     uint32_t next() {
         state_ = state_ * 1664525u + 1013904223u;
@@ -17,7 +17,7 @@ public:
     }
     int between(int low, int high) { return low + static_cast<int>(next() % (high - low + 1)); }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -68,8 +68,9 @@ uint64_t append_sample_notes(const SampleOptions& options, std::string& out) {
         uint32_t clock = static_cast<uint32_t>(8 * 3600 + random.between(0, 3600));
         for (int c = 0; c < calls; ++c) {
             // Most calls are short; a few are long.
-            uint32_t length = random.between(0, 9) < 8 ? static_cast<uint32_t>(random.between(20, 420))
-                                                       : static_cast<uint32_t>(random.between(600, 2400));
+            uint32_t length = random.between(0, 9) < 8
+                                  ? static_cast<uint32_t>(random.between(20, 420))
+                                  : static_cast<uint32_t>(random.between(600, 2400));
             if (clock + length >= 19 * 3600) break;
             std::string note = std::string(random.between(0, 1) ? "I " : "O ") +
                                kAccounts[random.next() % std::size(kAccounts)] + " " +

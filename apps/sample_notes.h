@@ -11,8 +11,8 @@ namespace apps {
 
 struct SampleOptions {
     platform::Date first_day{1998, 11, 2};
-    int days = 35;                 // calendar days from the first one
-    int min_calls_per_day = 3;     // on a working day; weekends have few or none
+    int days = 35;              // calendar days from the first one
+    int min_calls_per_day = 3;  // on a working day; weekends have few or none
     int max_calls_per_day = 12;
     uint32_t seed = 1992;
 };

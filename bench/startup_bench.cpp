@@ -16,15 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempHome {
-public:
-    TempHome() : path_(fs::temp_directory_path() / ("dialvane-bench-" + std::to_string(::getpid()))) {
+  public:
+    TempHome()
+        : path_(fs::temp_directory_path() / ("dialvane-bench-" + std::to_string(::getpid()))) {
         fs::create_directories(path_ / "DVAN");
         std::ofstream(path_ / "AUTOEXEC.BAT") << "@ECHO OFF\r\nPROMPT $P$G\r\nCD \\DVAN\r\n";
     }
     ~TempHome() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -36,7 +37,8 @@ void first_screen(benchmark::State& state, const char* program, const char* tail
         machine.timeline().set_grace_ticks(0);
         machine.dos().drives().map('C', home.path());
         platform::Shell shell(machine);
-        machine.dos().register_program<apps::ListViewer>("LIST", apps::ListViewer::kImageParagraphs);
+        machine.dos().register_program<apps::ListViewer>("LIST",
+                                                         apps::ListViewer::kImageParagraphs);
         rpt::RegisterDvanrpt(machine.dos(), shell);
         try {
             machine.dos().run(program, tail);
@@ -48,8 +50,12 @@ void first_screen(benchmark::State& state, const char* program, const char* tail
     }
 }
 
-void BootToPrompt(benchmark::State& state) { first_screen(state, "COMMAND", " /P"); }
-void DvanrptToMainScreen(benchmark::State& state) { first_screen(state, "DVANRPT", ""); }
+void BootToPrompt(benchmark::State& state) {
+    first_screen(state, "COMMAND", " /P");
+}
+void DvanrptToMainScreen(benchmark::State& state) {
+    first_screen(state, "DVANRPT", "");
+}
 
 BENCHMARK(BootToPrompt)->Unit(benchmark::kMillisecond);
 BENCHMARK(DvanrptToMainScreen)->Unit(benchmark::kMillisecond);

@@ -12,13 +12,13 @@ namespace platform {
 class Machine;
 
 class SystemBios {
-public:
+  public:
     // A sector moves in about a millisecond, in timer input clocks.
     static constexpr uint64_t kPitClocksPerSector = 1'193;
 
     explicit SystemBios(Machine& machine);
 
-private:
+  private:
     void equipment(Regs& regs);    // INT 11h
     void memory_size(Regs& regs);  // INT 12h
     void disk(Regs& regs);         // INT 13h

@@ -7,14 +7,18 @@ namespace platform {
 
 namespace {
 
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && leap(year) ? 29 : kDays[month - 1];
 }
 
-uint8_t bcd(int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); }
+uint8_t bcd(int value) {
+    return static_cast<uint8_t>((value / 10) << 4 | value % 10);
+}
 
 }  // namespace
 
@@ -87,7 +91,9 @@ void Clock::set(Date date, TimeOfDay time) {
     machine_.memory().poke8(bda::kSegment, bda::MidnightFlag, 0);
 }
 
-uint32_t Clock::ticks() const { return machine_.memory().peek32(bda::kSegment, bda::TickCount); }
+uint32_t Clock::ticks() const {
+    return machine_.memory().peek32(bda::kSegment, bda::TickCount);
+}
 
 bool Clock::midnight_flag() const {
     return machine_.memory().peek8(bda::kSegment, bda::MidnightFlag) != 0;

@@ -33,7 +33,7 @@ uint32_t ticks_from_time(TimeOfDay time);
 TimeOfDay time_from_ticks(uint32_t ticks);
 
 class Clock {
-public:
+  public:
     explicit Clock(Machine& machine);
 
     // Sets the calendar and the BIOS tick count, as at power-on.
@@ -43,7 +43,7 @@ public:
     uint32_t ticks() const;
     bool midnight_flag() const;
 
-private:
+  private:
     void timer_interrupt(Regs& regs);  // INT 8
     void time_of_day(Regs& regs);      // INT 1Ah
 

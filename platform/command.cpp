@@ -22,32 +22,38 @@ constexpr std::string_view kAutoexec = "C:\\AUTOEXEC.BAT";
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
 std::string_view trim_left(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     return s;
 }
 
 std::string_view trim(std::string_view s) {
     s = trim_left(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool is_delimiter(char c) { return std::string_view(" \t;=,/<>|").find(c) != std::string_view::npos; }
+bool is_delimiter(char c) {
+    return std::string_view(" \t;=,/<>|").find(c) != std::string_view::npos;
+}
 
-constexpr std::string_view kBuiltins[] = {"CD",   "CHDIR", "CLS", "COPY",  "DEL",  "ERASE", "DIR",
-                                          "ECHO", "EXIT",  "MD",  "MKDIR", "MORE", "PATH",  "PROMPT",
-                                          "RD",   "RMDIR", "REM", "REN",   "RENAME", "TYPE", "VER"};
+constexpr std::string_view kBuiltins[] = {
+    "CD",   "CHDIR", "CLS",    "COPY", "DEL",   "ERASE", "DIR", "ECHO",   "EXIT", "MD", "MKDIR",
+    "MORE", "PATH",  "PROMPT", "RD",   "RMDIR", "REM",   "REN", "RENAME", "TYPE", "VER"};
 
 // The command word of a line and the rest. A built-in name may run straight into a path or a
 // dot ("CD\DVAN", "ECHO."), which then starts its arguments.
 std::pair<std::string, std::string_view> split_command(std::string_view line) {
     size_t end = 0;
-    while (end < line.size() && !is_delimiter(line[end])) ++end;
+    while (end < line.size() && !is_delimiter(line[end]))
+        ++end;
     std::string word = upper(line.substr(0, end));
     for (std::string_view builtin : kBuiltins) {
         if (word.size() > builtin.size() && word.compare(0, builtin.size(), builtin) == 0 &&
@@ -87,7 +93,9 @@ int Shell::copy(std::string_view from, std::string_view to) {
 int Shell::type_paged(std::string_view file) {
     return run({ShellRequest::Kind::TypePaged, std::string(file), {}});
 }
-int Shell::view(std::string_view file) { return run({ShellRequest::Kind::View, std::string(file), {}}); }
+int Shell::view(std::string_view file) {
+    return run({ShellRequest::Kind::View, std::string(file), {}});
+}
 int Shell::echo_to(std::string_view text, std::string_view file) {
     return run({ShellRequest::Kind::EchoTo, std::string(text), std::string(file)});
 }
@@ -97,7 +105,8 @@ int Shell::create_empty(std::string_view file) {
 
 // ---- the interpreter -------------------------------------------------------------------------
 
-CommandInterpreter::CommandInterpreter(Machine& machine, Shell& shell) : machine_(machine), shell_(shell) {}
+CommandInterpreter::CommandInterpreter(Machine& machine, Shell& shell)
+    : machine_(machine), shell_(shell) {}
 
 int CommandInterpreter::run(Process& self) {
     image_ = self.image();
@@ -114,7 +123,8 @@ int CommandInterpreter::run(Process& self) {
 
     std::string tail = self.command_tail();
     std::string_view rest = trim(tail);
-    if (rest.size() >= 2 && rest[0] == '/' && std::toupper(static_cast<unsigned char>(rest[1])) == 'C') {
+    if (rest.size() >= 2 && rest[0] == '/' &&
+        std::toupper(static_cast<unsigned char>(rest[1])) == 'C') {
         execute(rest.substr(2));
         return 0;
     }
@@ -128,9 +138,12 @@ int CommandInterpreter::run(Process& self) {
 
 int CommandInterpreter::carry_out(const ShellRequest& request) {
     switch (request.kind) {
-        case ShellRequest::Kind::Copy: return copy_file(request.first, request.second);
-        case ShellRequest::Kind::EchoTo: return write_file(request.second, request.first + "\r\n");
-        case ShellRequest::Kind::CreateEmpty: return write_file(request.first, "");
+        case ShellRequest::Kind::Copy:
+            return copy_file(request.first, request.second);
+        case ShellRequest::Kind::EchoTo:
+            return write_file(request.second, request.first + "\r\n");
+        case ShellRequest::Kind::CreateEmpty:
+            return write_file(request.first, "");
         case ShellRequest::Kind::TypePaged: {
             DosClient::Result file = dos_->open(request.first, DosClient::Access::Read);
             if (!file.ok()) return file.error;
@@ -162,16 +175,35 @@ void CommandInterpreter::show_prompt() {
             continue;
         }
         switch (std::toupper(static_cast<unsigned char>(prompt_[++i]))) {
-            case 'P': text += current_directory_text(); break;
-            case 'N': text.push_back(static_cast<char>('A' + dos_->current_drive())); break;
-            case 'G': text.push_back('>'); break;
-            case 'L': text.push_back('<'); break;
-            case 'B': text.push_back('|'); break;
-            case 'Q': text.push_back('='); break;
-            case '$': text.push_back('$'); break;
-            case '_': text += "\r\n"; break;
-            case 'E': text.push_back('\x1B'); break;
-            default: break;
+            case 'P':
+                text += current_directory_text();
+                break;
+            case 'N':
+                text.push_back(static_cast<char>('A' + dos_->current_drive()));
+                break;
+            case 'G':
+                text.push_back('>');
+                break;
+            case 'L':
+                text.push_back('<');
+                break;
+            case 'B':
+                text.push_back('|');
+                break;
+            case 'Q':
+                text.push_back('=');
+                break;
+            case '$':
+                text.push_back('$');
+                break;
+            case '_':
+                text += "\r\n";
+                break;
+            case 'E':
+                text.push_back('\x1B');
+                break;
+            default:
+                break;
         }
     }
     out(text);
@@ -196,22 +228,41 @@ std::string CommandInterpreter::read_line() {
     out("\n");
     std::string line;
     uint8_t length = mem.peek8(buffer + 1);
-    for (uint16_t i = 0; i < length; ++i) line.push_back(static_cast<char>(mem.peek8(buffer + static_cast<uint16_t>(2 + i))));
+    for (uint16_t i = 0; i < length; ++i)
+        line.push_back(static_cast<char>(mem.peek8(buffer + static_cast<uint16_t>(2 + i))));
     return line;
 }
 
-void CommandInterpreter::out(std::string_view text) { dos_->write(1, text); }
+void CommandInterpreter::out(std::string_view text) {
+    dos_->write(1, text);
+}
 
 void CommandInterpreter::say_error(uint16_t dos_error) {
     switch (dos_error) {
-        case 0x02: out_line("File not found"); break;
-        case 0x03: out_line("Path not found"); break;
-        case 0x04: out_line("Too many open files"); break;
-        case 0x05: out_line("Access denied"); break;
-        case 0x08: out_line("Insufficient memory"); break;
-        case 0x0F: out_line("Invalid drive"); break;
-        case DosClient::kBadName: out_line("Invalid path or file name"); break;
-        default: out_line("Error " + std::to_string(dos_error)); break;
+        case 0x02:
+            out_line("File not found");
+            break;
+        case 0x03:
+            out_line("Path not found");
+            break;
+        case 0x04:
+            out_line("Too many open files");
+            break;
+        case 0x05:
+            out_line("Access denied");
+            break;
+        case 0x08:
+            out_line("Insufficient memory");
+            break;
+        case 0x0F:
+            out_line("Invalid drive");
+            break;
+        case DosClient::kBadName:
+            out_line("Invalid path or file name");
+            break;
+        default:
+            out_line("Error " + std::to_string(dos_error));
+            break;
     }
 }
 
@@ -236,9 +287,11 @@ CommandInterpreter::Redirection CommandInterpreter::split_redirection(std::strin
         }
         bool append = c == '>' && i + 1 < line.size() && line[i + 1] == '>';
         i += append ? 2 : 1;
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t start = i;
-        while (i < line.size() && !is_delimiter(line[i])) ++i;
+        while (i < line.size() && !is_delimiter(line[i]))
+            ++i;
         std::string file = line.substr(start, i - start);
         if (c == '<') {
             r.input = file;
@@ -246,14 +299,15 @@ CommandInterpreter::Redirection CommandInterpreter::split_redirection(std::strin
             r.output = file;
             r.append = append;
         }
-        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.pop_back();
+        while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t'))
+            kept.pop_back();
     }
     line = kept;
     return r;
 }
 
-bool CommandInterpreter::redirect(uint16_t handle, const std::string& file, bool output, bool append,
-                                  std::optional<uint16_t>& saved) {
+bool CommandInterpreter::redirect(uint16_t handle, const std::string& file, bool output,
+                                  bool append, std::optional<uint16_t>& saved) {
     DosClient::Result opened;
     if (!output) {
         opened = dos_->open(file, DosClient::Access::Read);
@@ -343,7 +397,8 @@ void CommandInterpreter::run_program(const std::string& name, std::string_view a
             while (!dirs.empty()) {
                 size_t semi = dirs.find(';');
                 std::string dir(trim(dirs.substr(0, semi)));
-                if (!dir.empty()) candidates.push_back(dir + (dir.back() == '\\' ? "" : "\\") + batch);
+                if (!dir.empty())
+                    candidates.push_back(dir + (dir.back() == '\\' ? "" : "\\") + batch);
                 dirs = semi == std::string_view::npos ? std::string_view{} : dirs.substr(semi + 1);
             }
         }
@@ -354,7 +409,8 @@ void CommandInterpreter::run_program(const std::string& name, std::string_view a
             std::string_view rest = trim(arguments);
             while (!rest.empty()) {
                 size_t end = 0;
-                while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+                while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t')
+                    ++end;
                 words.emplace_back(rest.substr(0, end));
                 rest = trim_left(rest.substr(end));
             }
@@ -365,7 +421,8 @@ void CommandInterpreter::run_program(const std::string& name, std::string_view a
     out_line("Bad command or file name");
 }
 
-void CommandInterpreter::run_batch(const std::string& path, const std::vector<std::string>& arguments) {
+void CommandInterpreter::run_batch(const std::string& path,
+                                   const std::vector<std::string>& arguments) {
     DosClient::Result file = dos_->open(path, DosClient::Access::Read);
     if (!file.ok()) {
         out_line("Batch file missing");
@@ -386,7 +443,8 @@ void CommandInterpreter::run_batch(const std::string& path, const std::vector<st
         std::string raw = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (end != std::string::npos && text[end] == '\x1A') break;
         at = end == std::string::npos ? text.size() : end + 1;
-        if (end != std::string::npos && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+        if (end != std::string::npos && text[end] == '\r' && at < text.size() && text[at] == '\n')
+            ++at;
 
         // %0-%9 are the batch file and its words, %% a percent sign.
         std::string line;

@@ -29,7 +29,7 @@ struct ShellRequest {
 // Registers COMMAND with the machine's DOS and carries the typed calls of programs to a child
 // COMMAND, which does the work in a process of its own as the interpreter would.
 class Shell : public CommandShell {
-public:
+  public:
     // Paragraphs of COMMAND's image: its code, its line buffer and its transfer buffer.
     static constexpr uint16_t kImageParagraphs = 0x0900;
 
@@ -44,7 +44,7 @@ public:
     // The request a starting COMMAND carries out instead of reading commands, if any.
     std::optional<ShellRequest> take_request();
 
-private:
+  private:
     int run(ShellRequest request);
 
     Machine& machine_;
@@ -52,7 +52,7 @@ private:
 };
 
 class CommandInterpreter : public Program {
-public:
+  public:
     CommandInterpreter(Machine& machine, Shell& shell);
     int run(Process& self) override;
 
@@ -60,7 +60,7 @@ public:
     void execute(std::string_view line);
     int carry_out(const ShellRequest& request);
 
-private:
+  private:
     // Where a command's input and output go while it runs.
     struct Redirection {
         std::string input, output;

@@ -16,8 +16,10 @@ constexpr int kPageRows = 24;
 constexpr int kScreenColumns = 80;
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -49,7 +51,8 @@ std::string file_part(const std::string& path) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -124,7 +127,8 @@ void CommandInterpreter::cmd_cls() {
     r.ax = 0x0600;  // AH=06h scroll up; AL=0 clears the window
     r.bx = 0x0700;
     r.cx = 0x0000;
-    r.dx = static_cast<uint16_t>((machine_.screen().rows() - 1) << 8 | (machine_.screen().columns() - 1));
+    r.dx = static_cast<uint16_t>((machine_.screen().rows() - 1) << 8 |
+                                 (machine_.screen().columns() - 1));
     machine_.int86(0x10, r);
     r = {};
     r.ax = 0x0200;  // AH=02h cursor to the top left of the shown page
@@ -237,8 +241,9 @@ void CommandInterpreter::cmd_dir(std::string_view args) {
     if (pattern.back() == '\\' || pattern.back() == ':') pattern += "*.*";
 
     std::string where = directory_of(pattern);
-    int drive = where.size() >= 2 && where[1] == ':' ? std::toupper(static_cast<unsigned char>(where[0])) - 'A'
-                                                     : dos_->current_drive();
+    int drive = where.size() >= 2 && where[1] == ':'
+                    ? std::toupper(static_cast<unsigned char>(where[0])) - 'A'
+                    : dos_->current_drive();
     out_line("");
     out_line(std::string(" Volume in drive ") + static_cast<char>('A' + drive) + " has no label");
     std::string shown = where.empty() ? current_directory_text() : upper(where);
@@ -248,7 +253,8 @@ void CommandInterpreter::cmd_dir(std::string_view args) {
 
     int files = 0;
     DosClient::Found f;
-    for (DosClient::Result s = dos_->find_first(pattern, kDirectoryAttribute, f); s.ok(); s = dos_->find_next(f)) {
+    for (DosClient::Result s = dos_->find_first(pattern, kDirectoryAttribute, f); s.ok();
+         s = dos_->find_next(f)) {
         std::string name = f.name, extension;
         size_t dot = name.find('.');
         if (dot != std::string::npos && name != "." && name != "..") {
@@ -261,12 +267,12 @@ void CommandInterpreter::cmd_dir(std::string_view args) {
         char half = hour >= 12 ? 'p' : 'a';
         int hour12 = hour % 12 == 0 ? 12 : hour % 12;
         if (f.attributes & kDirectoryAttribute)
-            std::snprintf(line, sizeof line, "%-8s %-3s   <DIR>    %2d-%02d-%02d  %2d:%02d%c", name.c_str(),
-                          extension.c_str(), month, day, year, hour12, minute, half);
+            std::snprintf(line, sizeof line, "%-8s %-3s   <DIR>    %2d-%02d-%02d  %2d:%02d%c",
+                          name.c_str(), extension.c_str(), month, day, year, hour12, minute, half);
         else
-            std::snprintf(line, sizeof line, "%-8s %-3s %9lu  %2d-%02d-%02d  %2d:%02d%c", name.c_str(),
-                          extension.c_str(), static_cast<unsigned long>(f.size), month, day, year, hour12,
-                          minute, half);
+            std::snprintf(line, sizeof line, "%-8s %-3s %9lu  %2d-%02d-%02d  %2d:%02d%c",
+                          name.c_str(), extension.c_str(), static_cast<unsigned long>(f.size),
+                          month, day, year, hour12, minute, half);
         out_line(line);
         ++files;
     }
@@ -282,7 +288,8 @@ void CommandInterpreter::cmd_dir(std::string_view args) {
 void CommandInterpreter::cmd_echo(std::string_view args) {
     std::string_view text = trim(args);
     std::string word;
-    for (char c : text) word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    for (char c : text)
+        word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     if (!args.empty() && args.front() == '.') {
         out_line(args.substr(1));  // ECHO. prints what follows the dot, or a blank line
     } else if (text.empty()) {

@@ -60,7 +60,9 @@ DosClient::Result DosClient::with_handle(uint16_t ax, uint16_t handle, uint16_t 
     return result;
 }
 
-DosClient::Result DosClient::close(uint16_t handle) { return with_handle(0x3E00, handle); }
+DosClient::Result DosClient::close(uint16_t handle) {
+    return with_handle(0x3E00, handle);
+}
 
 DosClient::Result DosClient::read(uint16_t handle, std::span<uint8_t> into) {
     uint32_t total = 0;
@@ -85,7 +87,8 @@ DosClient::Result DosClient::read(uint16_t handle, std::span<uint8_t> into) {
 DosClient::Result DosClient::write(uint16_t handle, std::span<const uint8_t> bytes) {
     uint32_t total = 0;
     do {
-        uint16_t chunk = static_cast<uint16_t>(std::min<size_t>(data_bytes(), bytes.size() - total));
+        uint16_t chunk =
+            static_cast<uint16_t>(std::min<size_t>(data_bytes(), bytes.size() - total));
         auto to = machine_.memory().span(data().segment, data().offset, chunk);
         std::copy(bytes.begin() + total, bytes.begin() + total + chunk, to.begin());
         Regs r;
@@ -113,7 +116,9 @@ DosClient::Result DosClient::seek(uint16_t handle, int32_t offset, uint8_t from)
     return {0, uint32_t{r.dx} << 16 | r.ax};
 }
 
-DosClient::Result DosClient::remove(std::string_view name) { return with_name(0x4100, name); }
+DosClient::Result DosClient::remove(std::string_view name) {
+    return with_name(0x4100, name);
+}
 
 DosClient::Result DosClient::rename(std::string_view from, std::string_view to) {
     if (!put_name(0, from) || !put_name(1, to)) return {kBadName, 0};
@@ -132,11 +137,17 @@ DosClient::Result DosClient::attributes(std::string_view name) {
     return result.ok() ? Result{0, r.cx} : result;
 }
 
-DosClient::Result DosClient::make_directory(std::string_view name) { return with_name(0x3900, name); }
+DosClient::Result DosClient::make_directory(std::string_view name) {
+    return with_name(0x3900, name);
+}
 
-DosClient::Result DosClient::remove_directory(std::string_view name) { return with_name(0x3A00, name); }
+DosClient::Result DosClient::remove_directory(std::string_view name) {
+    return with_name(0x3A00, name);
+}
 
-DosClient::Result DosClient::change_directory(std::string_view name) { return with_name(0x3B00, name); }
+DosClient::Result DosClient::change_directory(std::string_view name) {
+    return with_name(0x3B00, name);
+}
 
 std::optional<std::string> DosClient::current_directory(int drive) {
     Regs r;
@@ -169,7 +180,9 @@ DosClient::Result DosClient::device_information(uint16_t handle) {
     return result.ok() ? Result{0, r.dx} : result;
 }
 
-DosClient::Result DosClient::duplicate(uint16_t handle) { return with_handle(0x4500, handle); }
+DosClient::Result DosClient::duplicate(uint16_t handle) {
+    return with_handle(0x4500, handle);
+}
 
 DosClient::Result DosClient::force_duplicate(uint16_t handle, uint16_t onto) {
     return with_handle(0x4600, handle, onto);
@@ -196,7 +209,8 @@ DosClient::Found DosClient::found_from_dta() const {
     return f;
 }
 
-DosClient::Result DosClient::find_first(std::string_view pattern, uint16_t attributes, Found& found) {
+DosClient::Result DosClient::find_first(std::string_view pattern, uint16_t attributes,
+                                        Found& found) {
     use_own_dta();
     Result result = with_name(0x4E00, pattern, attributes);
     if (result.ok()) found = found_from_dta();

@@ -17,7 +17,8 @@ void GamePort::set_button(int button, bool closed) {
 }
 
 void GamePort::bounce(std::initializer_list<uint8_t> readings) {
-    for (uint8_t r : readings) bounce_.push_back(r & 0xF0);
+    for (uint8_t r : readings)
+        bounce_.push_back(r & 0xF0);
 }
 
 uint8_t GamePort::read() {

@@ -16,14 +16,14 @@ class Machine;
 
 // Where the button states come from on the host (a joystick device, a file, a key).
 class LineSource {
-public:
+  public:
     virtual ~LineSource() = default;
     // The four button bits in bits 4-7 of the result; the low nibble is ignored.
     virtual uint8_t buttons() = 0;
 };
 
 class GamePort {
-public:
+  public:
     static constexpr uint8_t kAllOpen = 0xF0;
 
     explicit GamePort(Machine& machine);
@@ -43,7 +43,7 @@ public:
     uint8_t read();
     uint64_t reads() const { return reads_; }
 
-private:
+  private:
     void joystick_service(Regs& regs);  // INT 15h AH=84h, called by the system BIOS
 
     friend class SystemBios;

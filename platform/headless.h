@@ -12,7 +12,7 @@
 namespace platform {
 
 class Timeline : public HostEvents {
-public:
+  public:
     using Action = std::function<void(Machine&)>;
 
     // A busy poll lets this much virtual time pass: about 54 microseconds.
@@ -36,7 +36,7 @@ public:
     void delay(Machine& machine, uint64_t pit_clocks) override;
     void on_tick(Machine& machine, uint64_t tick) override { run_due(machine, tick); }
 
-private:
+  private:
     void run_due(Machine& machine, uint64_t tick);
 
     std::multimap<uint64_t, Action> events_;

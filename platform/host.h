@@ -12,7 +12,7 @@ class Machine;
 // The machine asks its host for time and input at poll points only. A headless host runs a
 // script of events in virtual time; the terminal host follows the wall clock and the user.
 class HostEvents {
-public:
+  public:
     virtual ~HostEvents() = default;
     // A program checks for input while it computes: let a little time pass, return at once.
     virtual void check(Machine& machine) = 0;
@@ -27,11 +27,12 @@ public:
 // Ends a machine run from the host side: the script is done, or a program waits for input
 // that will never come. It unwinds every program on the machine.
 class MachineStop : public std::runtime_error {
-public:
-    MachineStop(std::string reason, int status) : std::runtime_error(std::move(reason)), status_(status) {}
+  public:
+    MachineStop(std::string reason, int status)
+        : std::runtime_error(std::move(reason)), status_(status) {}
     int status() const { return status_; }
 
-private:
+  private:
     int status_;
 };
 

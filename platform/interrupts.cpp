@@ -23,7 +23,8 @@ void Pic::write_command(uint8_t value) {
 }
 
 Interrupts::Interrupts(Memory& memory, Ports& ports) : memory_(memory) {
-    for (int n = 0; n < 256; ++n) set_vector(static_cast<uint8_t>(n), {seg::Rom, rom::Iret});
+    for (int n = 0; n < 256; ++n)
+        set_vector(static_cast<uint8_t>(n), {seg::Rom, rom::Iret});
     command_port_ = ports.attach(
         port::PicCommand, [this] { return pic_.read_command(); },
         [this](uint8_t v) { pic_.write_command(v); });

@@ -54,7 +54,7 @@ struct Regs {
 
 // The 8259 programmable interrupt controller: eight request lines, line 0 highest.
 class Pic {
-public:
+  public:
     void raise(int line) { irr_ |= bit(line); }
     uint8_t requests() const { return irr_; }
     uint8_t in_service() const { return isr_; }
@@ -82,7 +82,7 @@ public:
     uint8_t read_command() const { return read_isr_ ? isr_ : irr_; }
     void write_mask(uint8_t value) { imr_ = value; }
 
-private:
+  private:
     static constexpr uint8_t bit(int line) { return static_cast<uint8_t>(1u << line); }
     uint8_t irr_ = 0, isr_ = 0, imr_ = 0;
     bool read_isr_ = false;
@@ -91,7 +91,7 @@ private:
 using InterruptHandler = std::function<void(Regs&)>;
 
 class Interrupts {
-public:
+  public:
     // Hardware lines 0-7 arrive on vectors 8-0Fh.
     static constexpr uint8_t kIrqBase = 0x08;
 
@@ -99,7 +99,7 @@ public:
 
     // Holds a handler at a far address; removes it when destroyed.
     class Registration {
-    public:
+      public:
         Registration() = default;
         Registration(Interrupts* owner, uint32_t linear) : owner_(owner), linear_(linear) {}
         Registration(Registration&& o) noexcept
@@ -114,7 +114,7 @@ public:
         }
         ~Registration() { release(); }
 
-    private:
+      private:
         void release() {
             if (owner_) owner_->handlers_.erase(linear_);
             owner_ = nullptr;
@@ -148,7 +148,7 @@ public:
     // Called only at poll points.
     void deliver_pending();
 
-private:
+  private:
     Memory& memory_;
     std::unordered_map<uint32_t, InterruptHandler> handlers_;
     Pic pic_;

@@ -91,9 +91,8 @@ constexpr std::array<KeyWords, 0x54> kKeyWords = [] {
 // The digit of each keypad key, for Alt + keypad entry; -1 for the others.
 constexpr int keypad_digit(uint8_t code) {
     constexpr int kDigits[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0, -1};
-    return code >= scan::KeypadFirst && code <= scan::KeypadLast
-               ? kDigits[code - scan::KeypadFirst]
-               : -1;
+    return code >= scan::KeypadFirst && code <= scan::KeypadLast ? kDigits[code - scan::KeypadFirst]
+                                                                 : -1;
 }
 
 bool is_letter_code(uint8_t code) {
@@ -108,19 +107,22 @@ struct NamedKey {
 };
 constexpr uint16_t kGrey = 0xE000;
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", 0x01},        {"backspace", 0x0E},  {"tab", 0x0F},          {"enter", 0x1C},
-    {"ctrl", 0x1D},       {"shift", 0x2A},      {"lshift", 0x2A},       {"rshift", 0x36},
-    {"alt", 0x38},        {"space", 0x39},      {"capslock", 0x3A},     {"numlock", 0x45},
-    {"scrolllock", 0x46}, {"f1", 0x3B},         {"f2", 0x3C},           {"f3", 0x3D},
-    {"f4", 0x3E},         {"f5", 0x3F},         {"f6", 0x40},           {"f7", 0x41},
-    {"f8", 0x42},         {"f9", 0x43},         {"f10", 0x44},          {"kp7", 0x47},
-    {"kp8", 0x48},        {"kp9", 0x49},        {"kp-", 0x4A},          {"kp4", 0x4B},
-    {"kp5", 0x4C},        {"kp6", 0x4D},        {"kp+", 0x4E},          {"kp1", 0x4F},
-    {"kp2", 0x50},        {"kp3", 0x51},        {"kp0", 0x52},          {"kp.", 0x53},
-    {"kp*", 0x37},        {"home", kGrey | 0x47}, {"up", kGrey | 0x48}, {"pgup", kGrey | 0x49},
-    {"left", kGrey | 0x4B}, {"right", kGrey | 0x4D}, {"end", kGrey | 0x4F},
-    {"down", kGrey | 0x50}, {"pgdn", kGrey | 0x51}, {"ins", kGrey | 0x52},
-    {"del", kGrey | 0x53},
+    {"esc", 0x01},          {"backspace", 0x0E},    {"tab", 0x0F},
+    {"enter", 0x1C},        {"ctrl", 0x1D},         {"shift", 0x2A},
+    {"lshift", 0x2A},       {"rshift", 0x36},       {"alt", 0x38},
+    {"space", 0x39},        {"capslock", 0x3A},     {"numlock", 0x45},
+    {"scrolllock", 0x46},   {"f1", 0x3B},           {"f2", 0x3C},
+    {"f3", 0x3D},           {"f4", 0x3E},           {"f5", 0x3F},
+    {"f6", 0x40},           {"f7", 0x41},           {"f8", 0x42},
+    {"f9", 0x43},           {"f10", 0x44},          {"kp7", 0x47},
+    {"kp8", 0x48},          {"kp9", 0x49},          {"kp-", 0x4A},
+    {"kp4", 0x4B},          {"kp5", 0x4C},          {"kp6", 0x4D},
+    {"kp+", 0x4E},          {"kp1", 0x4F},          {"kp2", 0x50},
+    {"kp3", 0x51},          {"kp0", 0x52},          {"kp.", 0x53},
+    {"kp*", 0x37},          {"home", kGrey | 0x47}, {"up", kGrey | 0x48},
+    {"pgup", kGrey | 0x49}, {"left", kGrey | 0x4B}, {"right", kGrey | 0x4D},
+    {"end", kGrey | 0x4F},  {"down", kGrey | 0x50}, {"pgdn", kGrey | 0x51},
+    {"ins", kGrey | 0x52},  {"del", kGrey | 0x53},
 };
 
 // The make code and Shift need of a printable ASCII character, from the key word table.
@@ -143,7 +145,8 @@ bool find_character(char c, uint8_t& code, bool& shifted) {
 
 uint16_t code_of(std::string_view name) {
     std::string lower;
-    for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : name)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     for (const NamedKey& k : kNamedKeys)
         if (lower == k.name) return k.code;
     uint8_t code = 0;
@@ -162,7 +165,8 @@ Keyboard::Keyboard(Machine& machine) : machine_(machine) {
     mem.poke16(bda::kSegment, bda::KbdBufferLimit, bda::KbdBufferEnd);
     mem.poke8(bda::kSegment, bda::ShiftFlags, 0);
 
-    data_port_ = machine.ports().attach(port::KbdData, [this] { return latch_; }, nullptr);
+    data_port_ = machine.ports().attach(
+        port::KbdData, [this] { return latch_; }, nullptr);
     machine.speaker().on_control_write([this](uint8_t before, uint8_t after) {
         if ((before & 0x80) && !(after & 0x80)) ++acknowledges_;
     });
@@ -206,7 +210,8 @@ std::vector<std::string_view> split_chord(std::string_view chord) {
 
 bool Keyboard::valid_chord(std::string_view chord) {
     try {
-        for (auto key : split_chord(chord)) code_of(key);
+        for (auto key : split_chord(chord))
+            code_of(key);
         return true;
     } catch (const std::invalid_argument&) {
         return false;
@@ -215,8 +220,10 @@ bool Keyboard::valid_chord(std::string_view chord) {
 
 void Keyboard::tap(std::string_view chord) {
     auto keys = split_chord(chord);
-    for (auto key : keys) press(key);
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) release(*it);
+    for (auto key : keys)
+        press(key);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        release(*it);
 }
 
 void Keyboard::tap_code(uint16_t code) {
@@ -257,10 +264,12 @@ void Keyboard::type(std::string_view text) {
 }
 
 void Keyboard::alt_keypad(uint8_t code) {
-    static constexpr uint8_t kKeypadOf[] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    static constexpr uint8_t kKeypadOf[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                            0x4C, 0x4D, 0x47, 0x48, 0x49};
     send(scan::Alt);
     std::string digits = std::to_string(code);
-    for (char d : digits) tap_code(kKeypadOf[d - '0']);
+    for (char d : digits)
+        tap_code(kKeypadOf[d - '0']);
     send(scan::Alt | scan::Break);
 }
 
@@ -312,8 +321,12 @@ void Keyboard::key_up(uint8_t code) {
         case scan::LeftShift:
             if (!extended_) flags &= ~shift::LeftShift;
             break;
-        case scan::RightShift: flags &= ~shift::RightShift; break;
-        case scan::Ctrl: flags &= ~shift::Ctrl; break;
+        case scan::RightShift:
+            flags &= ~shift::RightShift;
+            break;
+        case scan::Ctrl:
+            flags &= ~shift::Ctrl;
+            break;
         case scan::Alt: {
             flags &= ~shift::Alt;
             uint8_t typed = mem.peek8(bda::kSegment, bda::AltKeypad);
@@ -321,11 +334,20 @@ void Keyboard::key_up(uint8_t code) {
             if (typed != 0) store(typed);  // the code typed on the keypad, scan code 0
             break;
         }
-        case scan::CapsLock: held &= ~shift::CapsLock; break;
-        case scan::NumLock: held &= ~shift::NumLock; break;
-        case scan::ScrollLock: held &= ~shift::ScrollLock; break;
-        case scan::Ins: held &= ~shift::Insert; break;
-        default: break;
+        case scan::CapsLock:
+            held &= ~shift::CapsLock;
+            break;
+        case scan::NumLock:
+            held &= ~shift::NumLock;
+            break;
+        case scan::ScrollLock:
+            held &= ~shift::ScrollLock;
+            break;
+        case scan::Ins:
+            held &= ~shift::Insert;
+            break;
+        default:
+            break;
     }
     mem.poke8(bda::kSegment, bda::ShiftFlags, flags);
     mem.poke8(bda::kSegment, bda::ShiftFlags2, held);
@@ -350,14 +372,20 @@ void Keyboard::key_down(uint8_t code) {
         case scan::LeftShift:
             if (!extended_) flags |= shift::LeftShift;  // E0 2A is a fake shift of grey keys
             return save();
-        case scan::RightShift: flags |= shift::RightShift; return save();
-        case scan::Ctrl: flags |= shift::Ctrl; return save();
+        case scan::RightShift:
+            flags |= shift::RightShift;
+            return save();
+        case scan::Ctrl:
+            flags |= shift::Ctrl;
+            return save();
         case scan::Alt:
             if (!(flags & shift::Alt)) mem.poke8(bda::kSegment, bda::AltKeypad, 0);
             flags |= shift::Alt;
             return save();
-        case scan::CapsLock: return toggle(shift::CapsLock);
-        case scan::NumLock: return toggle(shift::NumLock);
+        case scan::CapsLock:
+            return toggle(shift::CapsLock);
+        case scan::NumLock:
+            return toggle(shift::NumLock);
         case scan::ScrollLock:
             if (flags & shift::Ctrl) {  // Ctrl-Break
                 mem.poke16(bda::kSegment, bda::KbdHead, mem.peek16(bda::kSegment, bda::KbdTail));
@@ -368,12 +396,14 @@ void Keyboard::key_down(uint8_t code) {
                 return;
             }
             return toggle(shift::ScrollLock);
-        default: break;
+        default:
+            break;
     }
     if (code >= kKeyWords.size()) return;  // F11, F12 and beyond give no key here
 
     const KeyWords& words = kKeyWords[code];
-    bool keypad = code >= scan::KeypadFirst && code <= scan::KeypadLast && code != 0x4A && code != 0x4E;
+    bool keypad =
+        code >= scan::KeypadFirst && code <= scan::KeypadLast && code != 0x4A && code != 0x4E;
     bool shifted = flags & (shift::LeftShift | shift::RightShift);
 
     if (flags & shift::Alt) {
@@ -464,7 +494,8 @@ void Keyboard::services(Regs& r) {
         case 0x00:  // AH=00h wait for a key and take it
         case 0x10:
             ints.sti();
-            while (buffer_empty()) machine_.idle();
+            while (buffer_empty())
+                machine_.idle();
             r.ax = take_key();
             break;
         case 0x01:  // AH=01h is a key waiting? ZF clear and AX = the key, which stays

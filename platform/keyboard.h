@@ -15,7 +15,7 @@ namespace platform {
 class Machine;
 
 class Keyboard {
-public:
+  public:
     explicit Keyboard(Machine& machine);
 
     // Host side. Key names are case-blind: letters, digits and punctuation as themselves,
@@ -49,7 +49,7 @@ public:
     // Acknowledge pulses seen on port 0x61 bit 7.
     uint64_t acknowledges() const { return acknowledges_; }
 
-private:
+  private:
     void keyboard_interrupt(Regs& regs);  // INT 9
     void services(Regs& regs);            // INT 16h
     void translate(uint8_t code);

@@ -27,7 +27,7 @@ struct MachineOptions {
 };
 
 class Machine {
-public:
+  public:
     explicit Machine(const MachineOptions& options = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -72,7 +72,7 @@ public:
     void advance(uint64_t pit_clocks);
     void advance_to_next_tick() { advance((ticks_ + 1) * kPitClocksPerTick - now_); }
 
-private:
+  private:
     void service_devices();
 
     Memory memory_;

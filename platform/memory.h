@@ -46,7 +46,8 @@ struct Le32 {
                uint32_t{bytes[3]} << 24;
     }
     constexpr Le32& operator=(uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<uint8_t>(v >> (8 * i));
         return *this;
     }
 };
@@ -73,7 +74,7 @@ concept MemoryLayout = std::is_trivially_copyable_v<T> && std::is_standard_layou
                        alignof(T) == 1;
 
 class Memory {
-public:
+  public:
     static constexpr uint32_t kSize = 0x100000;
 
     Memory() : bytes_(new unsigned char[kSize]()) {}
@@ -113,13 +114,16 @@ public:
 
     // Copies between memory and host buffers, byte by byte with the 1 MiB wrap.
     void read(FarPtr from, std::span<uint8_t> to) const {
-        for (std::size_t i = 0; i < to.size(); ++i) to[i] = peek8(from + static_cast<uint16_t>(i));
+        for (std::size_t i = 0; i < to.size(); ++i)
+            to[i] = peek8(from + static_cast<uint16_t>(i));
     }
     void write(FarPtr to, std::span<const uint8_t> from) {
-        for (std::size_t i = 0; i < from.size(); ++i) poke8(to + static_cast<uint16_t>(i), from[i]);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            poke8(to + static_cast<uint16_t>(i), from[i]);
     }
     void fill(FarPtr at, std::size_t length, uint8_t value) {
-        for (std::size_t i = 0; i < length; ++i) poke8(at + static_cast<uint16_t>(i), value);
+        for (std::size_t i = 0; i < length; ++i)
+            poke8(at + static_cast<uint16_t>(i), value);
     }
 
     // Lays a packed structure over seg:off. The structure must fit inside the segment, so a
@@ -146,7 +150,7 @@ public:
         return s;
     }
 
-private:
+  private:
     static void check_span(uint16_t seg, uint16_t off, std::size_t length) {
         if (off + length > 0x10000 || FarPtr{seg, off}.linear() + length > kSize)
             throw std::out_of_range("memory span leaves its segment");

@@ -9,16 +9,17 @@
 namespace platform {
 
 class Ports {
-public:
+  public:
     using Reader = std::function<uint8_t()>;
     using Writer = std::function<void(uint8_t)>;
 
     // Holds a port attachment; detaches it when destroyed.
     class Attachment {
-    public:
+      public:
         Attachment() = default;
         Attachment(Ports* ports, uint16_t port) : ports_(ports), port_(port) {}
-        Attachment(Attachment&& o) noexcept : ports_(std::exchange(o.ports_, nullptr)), port_(o.port_) {}
+        Attachment(Attachment&& o) noexcept
+            : ports_(std::exchange(o.ports_, nullptr)), port_(o.port_) {}
         Attachment& operator=(Attachment&& o) noexcept {
             if (this != &o) {
                 release();
@@ -29,7 +30,7 @@ public:
         }
         ~Attachment() { release(); }
 
-    private:
+      private:
         void release() {
             if (ports_) ports_->handlers_.erase(port_);
             ports_ = nullptr;
@@ -53,7 +54,7 @@ public:
         if (it != handlers_.end() && it->second.writer) it->second.writer(value);
     }
 
-private:
+  private:
     struct Handlers {
         Reader reader;
         Writer writer;

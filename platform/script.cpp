@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -37,22 +38,38 @@ std::string unescape(std::string_view text, int line) {
         }
         char e = text[++i];
         switch (e) {
-            case 'r': out.push_back('\r'); break;
-            case 'n': out.push_back('\n'); break;
-            case 't': out.push_back('\t'); break;
-            case 'e': out.push_back('\x1B'); break;
-            case 'b': out.push_back('\b'); break;
-            case '\\': out.push_back('\\'); break;
-            case '"': out.push_back('"'); break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'e':
+                out.push_back('\x1B');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
             case 'x': {
                 uint64_t v = 0;
-                if (i + 2 >= text.size() || !parse_number(std::string(text.substr(i + 1, 2)), v, 16))
+                if (i + 2 >= text.size() ||
+                    !parse_number(std::string(text.substr(i + 1, 2)), v, 16))
                     throw ScriptError(line, "\\x needs two hexadecimal digits");
                 out.push_back(static_cast<char>(v));
                 i += 2;
                 break;
             }
-            default: throw ScriptError(line, std::string("unknown escape \\") + e);
+            default:
+                throw ScriptError(line, std::string("unknown escape \\") + e);
         }
     }
     return out;
@@ -66,7 +83,8 @@ struct Event {
 Timeline::Action parse_action(const std::string& verb, std::istringstream& rest,
                               const std::string& remainder, int line, const ScriptHooks& hooks) {
     std::vector<std::string> args;
-    for (std::string w; rest >> w;) args.push_back(w);
+    for (std::string w; rest >> w;)
+        args.push_back(w);
     auto need = [&](size_t n) {
         if (args.size() < n) throw ScriptError(line, "\"" + verb + "\" needs more words");
     };
@@ -74,18 +92,22 @@ Timeline::Action parse_action(const std::string& verb, std::istringstream& rest,
         need(1);
         // Key names are checked now rather than when the tick comes.
         for (const auto& chord : args)
-            if (!Keyboard::valid_chord(chord)) throw ScriptError(line, "unknown key \"" + chord + "\"");
+            if (!Keyboard::valid_chord(chord))
+                throw ScriptError(line, "unknown key \"" + chord + "\"");
         return [args](Machine& m) {
-            for (const auto& chord : args) m.keyboard().tap(chord);
+            for (const auto& chord : args)
+                m.keyboard().tap(chord);
         };
     }
     if (verb == "press" || verb == "release") {
         need(1);
         for (const auto& name : args)
-            if (!Keyboard::valid_chord(name)) throw ScriptError(line, "unknown key \"" + name + "\"");
+            if (!Keyboard::valid_chord(name))
+                throw ScriptError(line, "unknown key \"" + name + "\"");
         bool press = verb == "press";
         return [args, press](Machine& m) {
-            for (const auto& name : args) press ? m.keyboard().press(name) : m.keyboard().release(name);
+            for (const auto& name : args)
+                press ? m.keyboard().press(name) : m.keyboard().release(name);
         };
     }
     if (verb == "type") {
@@ -111,7 +133,8 @@ Timeline::Action parse_action(const std::string& verb, std::istringstream& rest,
         }
         if (verb == "buttons") return [v = values[0]](Machine& m) { m.gameport().set_buttons(v); };
         return [values](Machine& m) {
-            for (uint8_t v : values) m.gameport().bounce({v});
+            for (uint8_t v : values)
+                m.gameport().bounce({v});
         };
     }
     if (verb == "printer") {
@@ -176,7 +199,8 @@ void load_script(std::string_view text, Timeline& timeline, const ScriptHooks& h
         std::istringstream rest(remainder);
         events.push_back({tick, parse_action(word, rest, remainder, number, hooks)});
     }
-    for (auto& e : events) timeline.at(e.tick, std::move(e.action));
+    for (auto& e : events)
+        timeline.at(e.tick, std::move(e.action));
 }
 
 std::string_view script_help() {

@@ -22,12 +22,12 @@
 namespace platform {
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(int line, const std::string& message)
         : std::runtime_error("script line " + std::to_string(line) + ": " + message), line_(line) {}
     int line() const { return line_; }
 
-private:
+  private:
     int line_;
 };
 

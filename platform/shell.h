@@ -8,7 +8,7 @@
 namespace platform {
 
 class CommandShell {
-public:
+  public:
     virtual ~CommandShell() = default;
     // COPY from to > NUL: copies a file; returns 0 when the copy was made.
     virtual int copy(std::string_view from, std::string_view to) = 0;

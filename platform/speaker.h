@@ -15,12 +15,12 @@ class Machine;
 struct Tone {
     uint32_t frequency_hz = 0;  // 1,193,182 / divisor
     uint16_t divisor = 0;
-    uint64_t turns = 0;         // busy-wait turns spent while it sounded
-    uint64_t pit_clocks = 0;    // virtual time it sounded
+    uint64_t turns = 0;       // busy-wait turns spent while it sounded
+    uint64_t pit_clocks = 0;  // virtual time it sounded
 };
 
 class Speaker {
-public:
+  public:
     // One busy-wait turn, in timer input clocks: a LOOP on a PC of the time.
     static constexpr uint64_t kPitClocksPerTurn = 4;
 
@@ -43,7 +43,7 @@ public:
         if (sounding_) current_.turns += turns;
     }
 
-private:
+  private:
     void write_control(uint8_t value);
     void write_timer_control(uint8_t value);
     void write_channel2(uint8_t value);

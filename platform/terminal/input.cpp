@@ -12,26 +12,46 @@ namespace {
 
 const char* named_key(int code) {
     switch (code) {
-        case KEY_UP: return "Up";
-        case KEY_DOWN: return "Down";
-        case KEY_LEFT: return "Left";
-        case KEY_RIGHT: return "Right";
-        case KEY_HOME: return "Home";
-        case KEY_END: return "End";
-        case KEY_PPAGE: return "PgUp";
-        case KEY_NPAGE: return "PgDn";
-        case KEY_IC: return "Ins";
-        case KEY_DC: return "Del";
-        case KEY_BACKSPACE: return "Backspace";
-        case KEY_BTAB: return "Shift+Tab";
-        case KEY_ENTER: return "Enter";
-        case kKeyCtrlLeft: return "Ctrl+Left";
-        case kKeyCtrlRight: return "Ctrl+Right";
-        case kKeyCtrlHome: return "Ctrl+Home";
-        case kKeyCtrlEnd: return "Ctrl+End";
-        case kKeyCtrlPgUp: return "Ctrl+PgUp";
-        case kKeyCtrlPgDn: return "Ctrl+PgDn";
-        default: return nullptr;
+        case KEY_UP:
+            return "Up";
+        case KEY_DOWN:
+            return "Down";
+        case KEY_LEFT:
+            return "Left";
+        case KEY_RIGHT:
+            return "Right";
+        case KEY_HOME:
+            return "Home";
+        case KEY_END:
+            return "End";
+        case KEY_PPAGE:
+            return "PgUp";
+        case KEY_NPAGE:
+            return "PgDn";
+        case KEY_IC:
+            return "Ins";
+        case KEY_DC:
+            return "Del";
+        case KEY_BACKSPACE:
+            return "Backspace";
+        case KEY_BTAB:
+            return "Shift+Tab";
+        case KEY_ENTER:
+            return "Enter";
+        case kKeyCtrlLeft:
+            return "Ctrl+Left";
+        case kKeyCtrlRight:
+            return "Ctrl+Right";
+        case kKeyCtrlHome:
+            return "Ctrl+Home";
+        case kKeyCtrlEnd:
+            return "Ctrl+End";
+        case kKeyCtrlPgUp:
+            return "Ctrl+PgUp";
+        case kKeyCtrlPgDn:
+            return "Ctrl+PgDn";
+        default:
+            return nullptr;
     }
 }
 
@@ -70,7 +90,8 @@ HostKey deliver_key(Keyboard& keyboard, wint_t key, bool is_code, bool alt) {
     if (is_code) {
         const int code = static_cast<int>(key);
         if (code == KEY_RESIZE) return HostKey::Resize;
-        if (code >= KEY_F(1) && code <= KEY_F(60)) return deliver_function_key(keyboard, code - KEY_F0, alt);
+        if (code >= KEY_F(1) && code <= KEY_F(60))
+            return deliver_function_key(keyboard, code - KEY_F0, alt);
         if (const char* name = named_key(code)) keyboard.tap(name);
         return HostKey::None;
     }
@@ -87,7 +108,8 @@ HostKey deliver_key(Keyboard& keyboard, wint_t key, bool is_code, bool alt) {
     } else if (key >= 32 && key < 127) {
         const char c = static_cast<char>(key);
         if (alt && std::isalnum(static_cast<unsigned char>(c))) {
-            keyboard.tap(std::string("Alt+") + static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            keyboard.tap(std::string("Alt+") +
+                         static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         } else {
             keyboard.type(std::string(1, c));
         }

@@ -67,8 +67,10 @@ FileLineSource::~FileLineSource() {
 uint8_t FileLineSource::parse_state(const std::string& text, uint8_t current) {
     std::istringstream words(text);
     std::string word, last;
-    while (words >> word) last = word;
-    for (char& c : last) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (words >> word)
+        last = word;
+    for (char& c : last)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (last == "closed") return static_cast<uint8_t>(current & ~0x10);
     if (last == "open") return static_cast<uint8_t>(current | 0x10);
     if (last.size() == 2 && std::isxdigit(static_cast<unsigned char>(last[0])) &&
@@ -81,7 +83,8 @@ void FileLineSource::refresh() {
     if (fifo_) {
         char buffer[256];
         ssize_t n;
-        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) pending_.append(buffer, static_cast<size_t>(n));
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            pending_.append(buffer, static_cast<size_t>(n));
         // Only whole lines count; keep a partial one for the next refresh.
         size_t end = pending_.rfind('\n');
         if (end == std::string::npos) return;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kPcRows = 25, kPcColumns = 80;
 
 // PC colour numbers (blue = 1, red = 4) to the terminal's ANSI order (red = 1, blue = 4).
-constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace
@@ -44,11 +44,17 @@ Renderer::Renderer() {
     pairs_.assign(256, 0);
 }
 
-Renderer::~Renderer() { endwin(); }
+Renderer::~Renderer() {
+    endwin();
+}
 
-void Renderer::resized() { full_redraw_ = true; }
+void Renderer::resized() {
+    full_redraw_ = true;
+}
 
-bool Renderer::fits() const { return LINES >= kPcRows && COLS >= kPcColumns; }
+bool Renderer::fits() const {
+    return LINES >= kPcRows && COLS >= kPcColumns;
+}
 
 void Renderer::draw_too_small() {
     erase();
@@ -112,7 +118,8 @@ void Renderer::draw_status(const StatusInfo& status) {
     attr_t attrs = A_REVERSE;
     attron(attrs);
     mvaddnstr(kPcRows, 0, text.c_str(), COLS);
-    for (int c = static_cast<int>(text.size()); c < std::min(COLS, kPcColumns); ++c) addch(' ');
+    for (int c = static_cast<int>(text.size()); c < std::min(COLS, kPcColumns); ++c)
+        addch(' ');
     attroff(attrs);
 }
 

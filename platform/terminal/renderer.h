@@ -21,7 +21,7 @@ struct StatusInfo {
 };
 
 class Renderer {
-public:
+  public:
     // Takes over the terminal; throws std::runtime_error when standard input or output is not a
     // terminal.
     Renderer();
@@ -34,7 +34,7 @@ public:
     // The terminal changed size: everything is drawn again.
     void resized();
 
-private:
+  private:
     struct Cell {
         uint8_t character = 0, attribute = 0;
         bool operator==(const Cell&) const = default;

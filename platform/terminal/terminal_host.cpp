@@ -36,7 +36,9 @@ uint64_t nanoseconds_of(uint64_t pit_clocks) {
     return pit_clocks / kPitHz * kNs + pit_clocks % kPitHz * kNs / kPitHz;
 }
 
-void on_stop_signal(int sig) { g_stop_signal = sig; }
+void on_stop_signal(int sig) {
+    g_stop_signal = sig;
+}
 
 // Gives the terminal back without ncurses (not async-signal-safe) after a crash.
 void on_fatal_signal(int sig) {
@@ -55,11 +57,13 @@ void install_signal_handlers() {
     struct sigaction stop {};
     stop.sa_handler = on_stop_signal;
     sigemptyset(&stop.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &stop, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &stop, nullptr);
     struct sigaction fatal {};
     fatal.sa_handler = on_fatal_signal;
     sigemptyset(&fatal.sa_mask);
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &fatal, nullptr);
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        ::sigaction(sig, &fatal, nullptr);
 }
 
 TerminalHost::TerminalHost(Machine& machine, Renderer& renderer, HostLineSource* line_source,
@@ -133,9 +137,14 @@ void TerminalHost::pump_input(Machine& machine) {
                     port.set_button(0, port.buttons() & 0x10);
                 }
                 break;
-            case HostKey::PowerOff: power_off_ = true; break;
-            case HostKey::Resize: renderer_.resized(); break;
-            case HostKey::None: break;
+            case HostKey::PowerOff:
+                power_off_ = true;
+                break;
+            case HostKey::Resize:
+                renderer_.resized();
+                break;
+            case HostKey::None:
+                break;
         }
     }
 }
@@ -156,8 +165,10 @@ void TerminalHost::maybe_draw(Machine& machine) {
 void TerminalHost::wait_for_input(Clock::time_point until) {
     auto now = Clock::now();
     if (until <= now) return;
-    int timeout_ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+    int timeout_ms =
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) +
+        1;
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {-1, POLLIN, 0}};
     nfds_t count = 1;
     if (line_source_ && line_source_->fd() >= 0) {

@@ -13,7 +13,7 @@
 namespace platform::terminal {
 
 class TerminalHost : public HostEvents {
-public:
+  public:
     // `line_source` may be null: F12 then toggles button 1 of the game port (the phone).
     TerminalHost(Machine& machine, Renderer& renderer, HostLineSource* line_source,
                  std::string printer_target);
@@ -29,7 +29,7 @@ public:
     // Draws now, whatever the frame clock says (at start and before leaving).
     void draw_now(Machine& machine);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     // Lets virtual time catch up with the wall clock.

@@ -77,7 +77,9 @@ DosFiles::Result DosFiles::Close(uint16_t handle) {
     return From(Calls().close(handle));
 }
 
-DosFiles::Result DosFiles::Delete(std::string_view name) { return From(Calls().remove(name)); }
+DosFiles::Result DosFiles::Delete(std::string_view name) {
+    return From(Calls().remove(name));
+}
 
 DosFiles::Result DosFiles::Rename(std::string_view from, std::string_view to) {
     return From(Calls().rename(from, to));

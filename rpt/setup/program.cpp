@@ -32,10 +32,11 @@ int DvanrptProgram::run(platform::Process& self) {
 }
 
 void RegisterDvanrpt(platform::Dos& dos, platform::CommandShell& shell) {
-    dos.register_program(std::string(kProgramName), kImageParagraphs,
-                         [&shell](platform::Machine& machine) -> std::unique_ptr<platform::Program> {
-                             return std::make_unique<DvanrptProgram>(machine, shell);
-                         });
+    dos.register_program(
+        std::string(kProgramName), kImageParagraphs,
+        [&shell](platform::Machine& machine) -> std::unique_ptr<platform::Program> {
+            return std::make_unique<DvanrptProgram>(machine, shell);
+        });
 }
 
 }  // namespace rpt

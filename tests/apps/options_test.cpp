@@ -29,8 +29,9 @@ TEST(OptionsTest, DefaultsAndProgramWords) {
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.program_tail, "02! --help");
 
-    o = std::get<Options>(parse(Launch::Boot, {"--date", "1998-12-14", "--time", "09:05",
-                                               "--printer", "command:lp -d office", "--script", "-"},
+    o = std::get<Options>(parse(Launch::Boot,
+                                {"--date", "1998-12-14", "--time", "09:05", "--printer",
+                                 "command:lp -d office", "--script", "-"},
                                 "/srv/dv"));
     EXPECT_EQ(o.home, "/srv/dv");
     EXPECT_EQ(*o.date, (platform::Date{1998, 12, 14}));
@@ -65,8 +66,8 @@ TEST(OptionsTest, MistakesAreExplained) {
 }
 
 TEST(DemoTest, CalendarOfThe1900sWithTodaysWeekdays) {
-    for (platform::Date today : {platform::Date{2026, 12, 12}, platform::Date{2024, 2, 29},
-                                 platform::Date{2031, 7, 1}}) {
+    for (platform::Date today :
+         {platform::Date{2026, 12, 12}, platform::Date{2024, 2, 29}, platform::Date{2031, 7, 1}}) {
         platform::Date d = demo_date(today);
         EXPECT_GE(d.year, 1972);
         EXPECT_LE(d.year, 1999);

@@ -34,7 +34,8 @@ TEST(ClockTest, TimeOfDayFromTicksIsWithinATick) {
     auto hundredths = [](TimeOfDay t) {
         return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
     };
-    for (TimeOfDay t : {TimeOfDay{0, 0, 0, 0}, TimeOfDay{9, 30, 15, 50}, TimeOfDay{23, 59, 59, 0}}) {
+    for (TimeOfDay t :
+         {TimeOfDay{0, 0, 0, 0}, TimeOfDay{9, 30, 15, 50}, TimeOfDay{23, 59, 59, 0}}) {
         int back = hundredths(time_from_ticks(ticks_from_time(t)));
         EXPECT_LE(hundredths(t) - back, 6);  // a tick is 5.5 hundredths
         EXPECT_GE(hundredths(t) - back, 0);
@@ -80,12 +81,11 @@ TEST(ClockTest, DatesKnowTheirWeekdayAndNextDay) {
         uint8_t weekday;
         Date next;
     } cases[] = {
-        {{1992, 6, 15}, 1, {1992, 6, 16}},   // a Monday
-        {{2000, 1, 1}, 6, {2000, 1, 2}},     // a Saturday
-        {{1900, 2, 28}, 3, {1900, 3, 1}},    // 1900 was no leap year
-        {{2000, 2, 28}, 1, {2000, 2, 29}},   // 2000 was
-        {{1999, 12, 31}, 5, {2000, 1, 1}},
-        {{2026, 12, 12}, 6, {2026, 12, 13}},
+        {{1992, 6, 15}, 1, {1992, 6, 16}},  // a Monday
+        {{2000, 1, 1}, 6, {2000, 1, 2}},    // a Saturday
+        {{1900, 2, 28}, 3, {1900, 3, 1}},   // 1900 was no leap year
+        {{2000, 2, 28}, 1, {2000, 2, 29}},  // 2000 was
+        {{1999, 12, 31}, 5, {2000, 1, 1}}, {{2026, 12, 12}, 6, {2026, 12, 13}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.date.weekday(), c.weekday) << c.date.year << "-" << int(c.date.month);

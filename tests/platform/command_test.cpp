@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 class CommandTest : public testing::DosFixture {
-protected:
+  protected:
     CommandTest() : shell(machine) {
         dos.register_program("PROBE", 0x20, [this](Machine&) {
             return std::make_unique<FunctionProgram>([this](Process& p) {
@@ -75,13 +75,13 @@ TEST_F(CommandTest, CopyTypeDelRenAndDir) {
 
 TEST_F(CommandTest, TypeThroughMorePagesAScreenAtATime) {
     std::string text;
-    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
     host_write("c/LONG.TXT", text);
     machine.timeline().at(50, [](Machine& m) { m.keyboard().tap("Space"); });
     bool paused = false;
-    machine.timeline().at(10, [&](Machine& m) {
-        paused = m.screen().row_text(24).starts_with("-- More --");
-    });
+    machine.timeline().at(
+        10, [&](Machine& m) { paused = m.screen().row_text(24).starts_with("-- More --"); });
     command("TYPE LONG.TXT|MORE");
     EXPECT_TRUE(paused);
     EXPECT_NE(screen_text().find("line 30"), std::string::npos);
@@ -100,7 +100,9 @@ TEST_F(CommandTest, ProgramsAreFoundWithOrWithoutPathAndExtension) {
 }
 
 TEST_F(CommandTest, BatchFilesRunQuietlyWithTheirWords) {
-    host_write("c/GO.BAT", "@ECHO OFF\r\nREM nothing happens here\r\nPROBE %1 %2\r\nECHO done %1> DONE.TXT\r\n");
+    host_write(
+        "c/GO.BAT",
+        "@ECHO OFF\r\nREM nothing happens here\r\nPROBE %1 %2\r\nECHO done %1> DONE.TXT\r\n");
     command("GO first second");
     EXPECT_EQ(tails, (std::vector<std::string>{" first second"}));
     EXPECT_EQ(host_read("c/DONE.TXT"), "done first\r\n");
@@ -109,18 +111,21 @@ TEST_F(CommandTest, BatchFilesRunQuietlyWithTheirWords) {
 
 TEST_F(CommandTest, BootRunsAutoexecThenShowsThePrompt) {
     std::filesystem::create_directories(host("c/DVAN"));
-    host_write("c/AUTOEXEC.BAT", "C:\\DVAN\\PROBE 02! 3 10 C \\DVAN\\ DVANRPT.DOC\r\nCD \\DVAN\r\n");
+    host_write("c/AUTOEXEC.BAT",
+               "C:\\DVAN\\PROBE 02! 3 10 C \\DVAN\\ DVANRPT.DOC\r\nCD \\DVAN\r\n");
     machine.timeline().at(5, [](Machine& m) { m.keyboard().type("cd\rexit\r"); });
     RunResult result = dos.run("COMMAND", " /P");
     EXPECT_EQ(result.error, 0);
     EXPECT_EQ(tails, (std::vector<std::string>{" 02! 3 10 C \\DVAN\\ DVANRPT.DOC"}));
     std::string screen = screen_text();
-    EXPECT_NE(screen.find("C:\\>CD \\DVAN\n\nC:\\DVAN>cd\nC:\\DVAN\n\nC:\\DVAN>exit\n"), std::string::npos)
+    EXPECT_NE(screen.find("C:\\>CD \\DVAN\n\nC:\\DVAN>cd\nC:\\DVAN\n\nC:\\DVAN>exit\n"),
+              std::string::npos)
         << screen;
 }
 
 TEST_F(CommandTest, TypedCallsNeverReadNamesAsCommands) {
-    EXPECT_EQ(shell.echo_to("C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC", "c:\\autoexec.bat"), 0);
+    EXPECT_EQ(
+        shell.echo_to("C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC", "c:\\autoexec.bat"), 0);
     EXPECT_EQ(host_read("c/AUTOEXEC.BAT"), "C:\\DVAN\\DVANTSR 02! 3 10 C \\DVAN\\ DVANRPT.DOC\r\n");
     EXPECT_EQ(shell.echo_to("a > b & PROBE", "OUT.TXT"), 0);
     EXPECT_EQ(host_read("c/OUT.TXT"), "a > b & PROBE\r\n");
@@ -131,7 +136,8 @@ TEST_F(CommandTest, TypedCallsNeverReadNamesAsCommands) {
     EXPECT_NE(shell.echo_to("text", "NUL & PROBE"), 2);
     EXPECT_TRUE(tails.empty());
     for (const auto& entry : std::filesystem::directory_iterator(host("c")))
-        EXPECT_EQ(entry.path().filename().string().find_first_of(" >|"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find_first_of(" >|"), std::string::npos)
+            << entry.path();
     EXPECT_EQ(shell.create_empty("rem.txt"), 0);
     EXPECT_EQ(host_read("c/REM.TXT"), "");
     EXPECT_EQ(shell.copy("OUT.TXT", "COPY.TXT"), 0);

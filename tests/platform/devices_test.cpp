@@ -11,14 +11,14 @@ namespace {
 TEST(GamePortTest, ButtonsShowInTheHighNibble) {
     Machine m;
     Ports& ports = m.ports();
-    ports.out(port::GamePort, 0);  // fire the one-shots
-    EXPECT_EQ(ports.in(port::GamePort) & 0xF0, 0xF0);  // all open
+    ports.out(port::GamePort, 0);                    // fire the one-shots
+    EXPECT_EQ(ports.in(port::GamePort)&0xF0, 0xF0);  // all open
     m.gameport().set_button(0, true);
-    EXPECT_EQ(ports.in(port::GamePort) & 0xF0, 0xE0);
+    EXPECT_EQ(ports.in(port::GamePort)&0xF0, 0xE0);
     m.gameport().set_button(3, true);
-    EXPECT_EQ(ports.in(port::GamePort) & 0xF0, 0x60);
+    EXPECT_EQ(ports.in(port::GamePort)&0xF0, 0x60);
     m.gameport().set_button(0, false);
-    EXPECT_EQ(ports.in(port::GamePort) & 0xF0, 0x70);
+    EXPECT_EQ(ports.in(port::GamePort)&0xF0, 0x70);
 }
 
 TEST(GamePortTest, BouncingContactsShowBeforeTheSteadyState) {
@@ -26,7 +26,8 @@ TEST(GamePortTest, BouncingContactsShowBeforeTheSteadyState) {
     m.gameport().set_buttons(0xE0);
     m.gameport().bounce({0xF0, 0xE0, 0xF0});
     std::vector<uint8_t> reads;
-    for (int i = 0; i < 5; ++i) reads.push_back(m.ports().in(port::GamePort) & 0xF0);
+    for (int i = 0; i < 5; ++i)
+        reads.push_back(m.ports().in(port::GamePort)&0xF0);
     EXPECT_EQ(reads, (std::vector<uint8_t>{0xF0, 0xE0, 0xF0, 0xE0, 0xE0}));
     EXPECT_EQ(m.gameport().reads(), 5u);
 }
@@ -49,7 +50,7 @@ TEST(GamePortTest, HostSourceReplacesTheSteadyState) {
     } source;
     Machine m;
     m.gameport().attach(&source);
-    EXPECT_EQ(m.ports().in(port::GamePort) & 0xF0, 0xB0);
+    EXPECT_EQ(m.ports().in(port::GamePort)&0xF0, 0xB0);
 }
 
 // Sounds a tone the way the resident program does: channel 2, gate on, a busy-wait, gate off.

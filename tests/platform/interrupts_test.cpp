@@ -11,7 +11,7 @@ namespace {
 constexpr FarPtr kResident{0x2000, 0x0100};
 
 class InterruptsTest : public ::testing::Test {
-protected:
+  protected:
     Machine machine;
     Interrupts& ints = machine.interrupts();
     Ports& ports = machine.ports();
@@ -132,8 +132,8 @@ TEST_F(InterruptsTest, PriorityAndMask) {
     pic.acknowledge(1);
     EXPECT_EQ(pic.deliverable(), -1);  // 3 is below 1 in service
     pic.raise(0);
-    EXPECT_EQ(pic.deliverable(), 0);   // 0 is above it
-    pic.write_command(0x20);           // ends line 1
+    EXPECT_EQ(pic.deliverable(), 0);  // 0 is above it
+    pic.write_command(0x20);          // ends line 1
     pic.write_mask(0x01);
     EXPECT_EQ(pic.deliverable(), 3);
     pic.write_command(0x0B);

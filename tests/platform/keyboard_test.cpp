@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     uint16_t read_key() {
         Regs r;
         r.ax = 0x0000;
@@ -24,7 +24,8 @@ protected:
     }
     // Lets every queued scan code reach the BIOS.
     void settle() {
-        while (keyboard.has_queued()) machine.poll();
+        while (keyboard.has_queued())
+            machine.poll();
     }
 
     Machine machine;
@@ -36,16 +37,16 @@ TEST_F(KeyboardTest, ChordsGiveTheBiosKeyWords) {
         const char* chord;
         uint16_t word;
     } cases[] = {
-        {"a", 0x1E61},      {"Shift+a", 0x1E41},  {"Ctrl+a", 0x1E01},   {"Alt+a", 0x1E00},
-        {"Ctrl+z", 0x2C1A}, {"Alt+X", 0x2D00},    {"Alt+1", 0x7800},    {"Alt+0", 0x8100},
-        {"1", 0x0231},      {"Shift+1", 0x0221},  {"Ctrl+2", 0x0300},   {"Enter", 0x1C0D},
-        {"Ctrl+Enter", 0x1C0A}, {"Esc", 0x011B},  {"Backspace", 0x0E08}, {"Tab", 0x0F09},
-        {"Shift+Tab", 0x0F00}, {"F1", 0x3B00},    {"F10", 0x4400},      {"Shift+F1", 0x5400},
-        {"Ctrl+F10", 0x6700}, {"Alt+F10", 0x7100}, {"Up", 0x4800},      {"Down", 0x5000},
-        {"Left", 0x4B00},   {"Right", 0x4D00},    {"Home", 0x4700},     {"End", 0x4F00},
-        {"PgUp", 0x4900},   {"PgDn", 0x5100},     {"Ins", 0x5200},      {"Del", 0x5300},
-        {"Ctrl+Left", 0x7300}, {"Ctrl+PgDn", 0x7600}, {"Space", 0x3920}, {"Shift+/", 0x353F},
-        {"KP7", 0x4700},    {"KP-", 0x4A2D},      {"Shift+KP7", 0x4737}, {"`", 0x2960},
+        {"a", 0x1E61},          {"Shift+a", 0x1E41},   {"Ctrl+a", 0x1E01},    {"Alt+a", 0x1E00},
+        {"Ctrl+z", 0x2C1A},     {"Alt+X", 0x2D00},     {"Alt+1", 0x7800},     {"Alt+0", 0x8100},
+        {"1", 0x0231},          {"Shift+1", 0x0221},   {"Ctrl+2", 0x0300},    {"Enter", 0x1C0D},
+        {"Ctrl+Enter", 0x1C0A}, {"Esc", 0x011B},       {"Backspace", 0x0E08}, {"Tab", 0x0F09},
+        {"Shift+Tab", 0x0F00},  {"F1", 0x3B00},        {"F10", 0x4400},       {"Shift+F1", 0x5400},
+        {"Ctrl+F10", 0x6700},   {"Alt+F10", 0x7100},   {"Up", 0x4800},        {"Down", 0x5000},
+        {"Left", 0x4B00},       {"Right", 0x4D00},     {"Home", 0x4700},      {"End", 0x4F00},
+        {"PgUp", 0x4900},       {"PgDn", 0x5100},      {"Ins", 0x5200},       {"Del", 0x5300},
+        {"Ctrl+Left", 0x7300},  {"Ctrl+PgDn", 0x7600}, {"Space", 0x3920},     {"Shift+/", 0x353F},
+        {"KP7", 0x4700},        {"KP-", 0x4A2D},       {"Shift+KP7", 0x4737}, {"`", 0x2960},
     };
     for (const Case& c : cases) {
         keyboard.tap(c.chord);
@@ -59,7 +60,8 @@ TEST_F(KeyboardTest, TypedTextArrivesAsCharacters) {
     const std::string text = "Hello, World! 42\r";
     keyboard.type(text);
     std::string got;
-    for (size_t i = 0; i < text.size(); ++i) got.push_back(static_cast<char>(read_key() & 0xFF));
+    for (size_t i = 0; i < text.size(); ++i)
+        got.push_back(static_cast<char>(read_key() & 0xFF));
     EXPECT_EQ(got, text);
     keyboard.type("\x14");  // Ctrl-T
     EXPECT_EQ(read_key(), 0x1414);
@@ -80,10 +82,10 @@ TEST_F(KeyboardTest, ShiftFlagsFollowTheKeys) {
         bool down;
         uint8_t flags;
     } steps[] = {
-        {"Shift", true, 0x02},   {"RShift", true, 0x03},  {"Ctrl", true, 0x07},
-        {"Alt", true, 0x0F},     {"Shift", false, 0x0D},  {"RShift", false, 0x0C},
-        {"Ctrl", false, 0x08},   {"Alt", false, 0x00},    {"CapsLock", true, 0x40},
-        {"CapsLock", false, 0x40}, {"NumLock", true, 0x60}, {"NumLock", false, 0x60},
+        {"Shift", true, 0x02},      {"RShift", true, 0x03},      {"Ctrl", true, 0x07},
+        {"Alt", true, 0x0F},        {"Shift", false, 0x0D},      {"RShift", false, 0x0C},
+        {"Ctrl", false, 0x08},      {"Alt", false, 0x00},        {"CapsLock", true, 0x40},
+        {"CapsLock", false, 0x40},  {"NumLock", true, 0x60},     {"NumLock", false, 0x60},
         {"ScrollLock", true, 0x70}, {"ScrollLock", false, 0x70}, {"CapsLock", true, 0x30},
     };
     for (const Step& s : steps) {
@@ -109,8 +111,8 @@ TEST_F(KeyboardTest, ToggleStatesChangeWhatKeysGive) {
     EXPECT_EQ(read_key(), 0x1E61);
     EXPECT_EQ(read_key(), 0x0231);
     keyboard.tap("NumLock");
-    keyboard.tap("KP8");   // the keypad gives digits
-    keyboard.tap("Up");    // the grey arrow stays an arrow
+    keyboard.tap("KP8");  // the keypad gives digits
+    keyboard.tap("Up");   // the grey arrow stays an arrow
     EXPECT_EQ(read_key(), 0x4838);
     EXPECT_EQ(read_key(), 0x4800);
     keyboard.tap("Ins");
@@ -132,18 +134,21 @@ TEST_F(KeyboardTest, StatusCallLeavesTheKeyAndReportsWithZf) {
 }
 
 TEST_F(KeyboardTest, FullBufferBeepsAndDropsTheKey) {
-    for (int i = 0; i < 16; ++i) keyboard.tap("x");
+    for (int i = 0; i < 16; ++i)
+        keyboard.tap("x");
     settle();
     EXPECT_EQ(keyboard.buffered(), 15);  // one slot always stays free
     EXPECT_EQ(machine.speaker().tones().size(), 1u);
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(read_key(), 0x2D78);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(read_key(), 0x2D78);
     EXPECT_TRUE(peek_key().zf());
 }
 
 TEST_F(KeyboardTest, BufferPointersWrapAroundTheSixteenSlots) {
     for (int round = 0; round < 5; ++round) {
         keyboard.type("abcdefg");
-        for (char c : std::string("abcdefg")) EXPECT_EQ(read_key() & 0xFF, c);
+        for (char c : std::string("abcdefg"))
+            EXPECT_EQ(read_key() & 0xFF, c);
     }
     uint16_t head = machine.memory().peek16(bda::kSegment, bda::KbdHead);
     EXPECT_GE(head, bda::KbdBuffer);

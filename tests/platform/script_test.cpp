@@ -35,7 +35,8 @@ after 2 quit 3
     m.run_for(1);
     EXPECT_EQ(m.gameport().buttons() & 0x10, 0x00);
     std::string typed;
-    for (int i = 0; i < 6; ++i) typed.push_back(static_cast<char>(read_key(m) & 0xFF));
+    for (int i = 0; i < 6; ++i)
+        typed.push_back(static_cast<char>(read_key(m) & 0xFF));
     EXPECT_EQ(typed, "Hi #1\r");
     EXPECT_EQ(m.ticks(), 15u);
     EXPECT_EQ(read_key(m), 0x7800);
@@ -54,9 +55,9 @@ TEST(ScriptTest, ButtonsBounceAndEscapes) {
     Machine m;
     load_script("at 1 buttons E0\nbounce F0 E0\ntype a\\x41\\tb\n", m.timeline(), {});
     m.run_for(1);
-    EXPECT_EQ(m.ports().in(port::GamePort) & 0xF0, 0xF0);
-    EXPECT_EQ(m.ports().in(port::GamePort) & 0xF0, 0xE0);
-    EXPECT_EQ(m.ports().in(port::GamePort) & 0xF0, 0xE0);
+    EXPECT_EQ(m.ports().in(port::GamePort)&0xF0, 0xF0);
+    EXPECT_EQ(m.ports().in(port::GamePort)&0xF0, 0xE0);
+    EXPECT_EQ(m.ports().in(port::GamePort)&0xF0, 0xE0);
     EXPECT_EQ(read_key(m) & 0xFF, 'a');
     EXPECT_EQ(read_key(m) & 0xFF, 'A');
     EXPECT_EQ(read_key(m) & 0xFF, '\t');

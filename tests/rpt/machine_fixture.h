@@ -53,7 +53,8 @@ class MachineFixture : public ::testing::Test {
     }
     void Keys(uint64_t tick, std::vector<const char*> chords) {
         At(tick, [chords](platform::Machine& m) {
-            for (const char* chord : chords) m.keyboard().tap(chord);
+            for (const char* chord : chords)
+                m.keyboard().tap(chord);
         });
     }
 

@@ -21,15 +21,15 @@ TEST(TerminalInputTest, KeysBecomeBiosKeyWords) {
         bool is_code, alt;
         uint16_t word;
     } cases[] = {
-        {'a', false, false, 0x1E61},       {'A', false, false, 0x1E41},
-        {'x', false, true, 0x2D00},        {'1', false, true, 0x7800},
-        {27, false, false, 0x011B},        {'\r', false, false, 0x1C0D},
-        {'\t', false, false, 0x0F09},      {127, false, false, 0x0E08},
-        {20, false, false, 0x1414},        {KEY_UP, true, false, 0x4800},
-        {KEY_NPAGE, true, false, 0x5100},  {KEY_BTAB, true, false, 0x0F00},
-        {KEY_DC, true, false, 0x5300},     {KEY_F(1), true, false, 0x3B00},
-        {KEY_F(10), true, false, 0x4400},  {KEY_F(13), true, false, 0x5400},
-        {KEY_F(34), true, false, 0x6700},  {KEY_F(49), true, false, 0x6800},
+        {'a', false, false, 0x1E61},         {'A', false, false, 0x1E41},
+        {'x', false, true, 0x2D00},          {'1', false, true, 0x7800},
+        {27, false, false, 0x011B},          {'\r', false, false, 0x1C0D},
+        {'\t', false, false, 0x0F09},        {127, false, false, 0x0E08},
+        {20, false, false, 0x1414},          {KEY_UP, true, false, 0x4800},
+        {KEY_NPAGE, true, false, 0x5100},    {KEY_BTAB, true, false, 0x0F00},
+        {KEY_DC, true, false, 0x5300},       {KEY_F(1), true, false, 0x3B00},
+        {KEY_F(10), true, false, 0x4400},    {KEY_F(13), true, false, 0x5400},
+        {KEY_F(34), true, false, 0x6700},    {KEY_F(49), true, false, 0x6800},
         {kKeyCtrlLeft, true, false, 0x7300}, {0x2502, false, false, 0x00B3},
         {0x00E9, false, false, 0x0082},
     };

@@ -14,24 +14,25 @@ namespace platform::terminal {
 namespace {
 
 std::filesystem::path temp_path(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() /
+           (std::string(name) + std::to_string(::getpid()));
 }
 
 TEST(LineSourcesTest, JoystickButtonsDriveTheHighNibble) {
     auto event = [](uint8_t type, uint8_t number, int16_t value) {
-        uint8_t e[8] = {0, 0, 0, 0, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        type, number};
+        uint8_t e[8] = {
+            0,    0,     0, 0, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+            type, number};
         return std::to_array(e);
     };
     struct Step {
         std::array<uint8_t, 8> event;
         uint8_t state;
     } steps[] = {
-        {event(0x81, 0, 0), 0xF0},  // initial state: released
-        {event(0x01, 0, 1), 0xE0},  // button 1 pressed: closed
-        {event(0x01, 3, 1), 0x60},
-        {event(0x02, 1, 300), 0x60},  // an axis moves: no button changes
-        {event(0x01, 7, 1), 0x60},    // buttons past four are not wired
+        {event(0x81, 0, 0), 0xF0},                               // initial state: released
+        {event(0x01, 0, 1), 0xE0},                               // button 1 pressed: closed
+        {event(0x01, 3, 1), 0x60}, {event(0x02, 1, 300), 0x60},  // an axis moves: no button changes
+        {event(0x01, 7, 1), 0x60},                               // buttons past four are not wired
         {event(0x01, 0, 0), 0x70},
     };
     uint8_t state = 0xF0;
@@ -61,11 +62,12 @@ TEST(LineSourcesTest, StateWordsAndBytes) {
         const char* text;
         uint8_t before, after;
     } cases[] = {
-        {"closed\n", 0xF0, 0xE0}, {"open", 0xE0, 0xF0}, {"CLOSED", 0xF0, 0xE0},
-        {"open\nclosed\n", 0xF0, 0xE0}, {"a0", 0xF0, 0xA0}, {"", 0xE0, 0xE0},
+        {"closed\n", 0xF0, 0xE0},       {"open", 0xE0, 0xF0}, {"CLOSED", 0xF0, 0xE0},
+        {"open\nclosed\n", 0xF0, 0xE0}, {"a0", 0xF0, 0xA0},   {"", 0xE0, 0xE0},
         {"maybe", 0xE0, 0xE0},
     };
-    for (const Case& c : cases) EXPECT_EQ(FileLineSource::parse_state(c.text, c.before), c.after) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(FileLineSource::parse_state(c.text, c.before), c.after) << c.text;
 }
 
 TEST(LineSourcesTest, FileAndFifoFollowTheirContent) {
